@@ -1,0 +1,1 @@
+#include "vek/memory/HeapOperators.h"
