@@ -1,0 +1,30 @@
+#pragma once
+
+#include "vek/core/IDelete.h"
+
+namespace VEK::Objects {
+
+/// The kind of memory that has run out.
+enum EOutOfMemoryIn : int {
+    kSystemMemory = 1,
+    kDeviceMemory = 16,
+    kOtherDeviceMemory = 4096,  ///< only hosts pass it
+};
+
+/// The host's out-of-memory hook; see `ObjModel::OutOfMemoryHandler`.
+class VEK_API IOutOfMemoryHandler : public IDelete {
+protected:
+    ~IOutOfMemoryHandler() override = default;
+
+public:
+    /// Asked, once the library's own recovery is exhausted, whether another attempt may follow.
+    virtual bool RetryOutOfMemory(EOutOfMemoryIn where, int attempt) = 0;
+
+    /// Told of a final failure.
+    virtual void HandleOutOfMemory(EOutOfMemoryIn where) = 0;
+
+    /// For the host's own use; the library never calls it.
+    virtual void HandleLowMemory(EOutOfMemoryIn where) = 0;
+};
+
+}  // namespace VEK::Objects
