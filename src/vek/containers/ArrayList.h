@@ -1,0 +1,48 @@
+#pragma once
+
+#include <algorithm>
+#include <utility>
+
+#include "vek/containers/ListBase.h"
+
+namespace VEK::Objects {
+
+/// The ordered list: insertion and removal shift the later elements.
+template <class T, class L = NoLifetime<T>>
+class VEK_API _ArrayList : public _ListBase<T, L> {
+public:
+    _ArrayList() = default;
+    explicit _ArrayList(int capacity) : _ListBase<T, L>(capacity) {}
+    explicit _ArrayList(const _ArrayList* other) : _ListBase<T, L>(other) {}
+
+    /// Inserts before the element at `index`; `Count()` appends. False for any other index, and
+    /// when the list cannot grow. `value` may be an element of this list.
+    bool Insert(int index, const T& value) {
+        // Storing is the step that can fail, so it comes before anything has moved.
+        if (index < 0 || index > this->Count() || !this->Add(value)) return false;
+        T* const place = this->begin() + index;
+        T* const last = this->end() - 1;
+        if (place == last) return true;
+        T inserted{};
+        inserted = std::move(*last);
+        std::move_backward(place, last, this->end());
+        *place = std::move(inserted);
+        return true;
+    }
+
+    /// False when no element has that index.
+    bool RemoveAt(int index) {
+        if (!this->HasElement(index)) return false;
+        T* const place = this->begin() + index;
+        T removed(std::move(*place));
+        std::move(place + 1, this->end(), place);
+        this->FinishRemoval(removed);
+        return true;
+    }
+
+    /// Removes the first element that equals `value`; false when there is none.
+    bool Remove(const T& value) { return RemoveAt(this->IndexOf(value)); }
+    bool Remove(detail::PointeeIs<T> auto* value) { return value && Remove(*value); }
+};
+
+}  // namespace VEK::Objects

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <new>
+#include <type_traits>
+
+#include "vek/platform/Export.h"
+
+// How the container templates address, compare and reset their elements.
+
+namespace VEK {
+
+template <class T>
+struct vec2;
+template <class T>
+struct vec3;
+template <class T>
+struct vec4;
+
+}  // namespace VEK
+
+namespace VEK::Objects::detail {
+
+/// Whether 0 <= index < limit, in one compare. `limit` is never negative.
+constexpr bool IsBelow(int index, int limit) {
+    return static_cast<unsigned>(index) < static_cast<unsigned>(limit);
+}
+
+/// Numbers, pointers, vectors and structures without a constructor: a slot that is given up keeps
+/// what it held.
+template <class T>
+inline constexpr bool kIsPlain = std::is_trivial_v<T>;
+template <class T>
+inline constexpr bool kIsPlain<vec2<T>> = true;
+template <class T>
+inline constexpr bool kIsPlain<vec3<T>> = true;
+template <class T>
+inline constexpr bool kIsPlain<vec4<T>> = true;
+
+/// Replaces an element by a new one. Assignment would not do: it may copy only part of an object.
+template <class T>
+void Reset(T& element) {
+    std::destroy_at(std::addressof(element));
+    ::new (static_cast<void*>(std::addressof(element))) T();
+}
+
+/// What a reference goes to when its index is outside the storage: it reads as a new element, and
+/// what is written to it is forgotten.
+template <class T>
+[[gnu::cold, gnu::noinline]] T& SpareElement() {
+    thread_local T spare{};
+    Reset(spare);
+    return spare;
+}
+
+/// A base that gives a container the equality of its searches.
+class VEK_API ItemEquality {
+protected:
+    template <class T>
+    static bool ItemEquals(const T& a, const T& b) {
+        return a == b;
+    }
+
+    /// Vectors are equal when all their components are.
+    template <class T>
+    static bool ItemEquals(const vec2<T>& a, const vec2<T>& b) {
+        return a.x == b.x && a.y == b.y;
+    }
+    template <class T>
+    static bool ItemEquals(const vec3<T>& a, const vec3<T>& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
+    template <class T>
+    static bool ItemEquals(const vec4<T>& a, const vec4<T>& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    }
+
+    /// The lowest index from `from` up to `count` whose element equals `value`, or -1.
+    template <class T>
+    static int FindItem(const T* items, int from, int count, const T& value) {
+        for (int index = from; index < count; ++index) {
+            if (ItemEquals(items[index], value)) return index;
+        }
+        return -1;
+    }
+};
+
+/// Selects the overloads that take an element by its address. As templates they lose to the
+/// overload by value, so that a literal 0 or `nullptr` always means an element.
+template <class Pointee, class T>
+concept PointeeIs = std::is_same_v<std::remove_const_t<Pointee>, T>;
+
+/// Walks a container by index: `for (auto it = c.GetIterator(); it.MoveNext();) Use(it.Current());`
+template <class Container>
+class VEK_API IndexIterator {
+public:
+    /// Stands before the first element.
+    explicit IndexIterator(const Container& owner) : mOwner(&owner) {}
+
+    /// Steps to the next element; false when there is none.
+    bool MoveNext() {
+        if (mPosition < mOwner->Count()) ++mPosition;
+        return mPosition < mOwner->Count();
+    }
+
+    decltype(auto) Current() const { return (*mOwner)[mPosition]; }
+    int Position() const { return mPosition; }
+
+private:
+    int mPosition = -1;
+    const Container* mOwner;
+};
+
+}  // namespace VEK::Objects::detail

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "vek/containers/Elements.h"
+#include "vek/containers/Lifetime.h"
+#include "vek/core/IClone.h"
+#include "vek/memory/New.h"
+
+namespace VEK::Objects {
+
+/// A growable array of `T` whose elements are stored and dropped by the lifetime policy `L`.
+///
+/// A full list grows to twice its count plus two, and never shrinks by itself. Every slot holds a
+/// constructed element, also past the count. A call that cannot get memory answers false, or lets
+/// `std::bad_alloc` pass, with the list as it was. Moving a list copies it.
+template <class T, class L = NoLifetime<T>>
+class VEK_API _ListBase : public IClone, public HeapOperators, protected detail::ItemEquality {
+public:
+    using value_type = T;
+    using Reference = typename L::Reference;
+    using Iterator = detail::IndexIterator<_ListBase>;
+
+    _ListBase() = default;
+
+    /// An empty list with room for `capacity` elements, or with none when there is no memory.
+    explicit _ListBase(int capacity) { _ListBase::SetCapacity(capacity); }
+
+    /// A copy has its source's capacity. It is empty when there is no memory for that.
+    _ListBase(const _ListBase& other) : _ListBase(&other) {}
+    explicit _ListBase(const _ListBase* other) : _ListBase(other ? other->mCapacity : 0) {
+        if (other && mCapacity == other->mCapacity) StoreAll(*other);
+    }
+
+    ~_ListBase() override { Clear(); }
+
+    /// Takes the source's elements and capacity. The list is left empty when there is no memory.
+    _ListBase& operator=(const _ListBase& other) {
+        if (this == &other) return *this;
+        Clear();
+        if (SetCapacity(other.mCapacity)) StoreAll(other);
+        return *this;
+    }
+
+    /// The copy is always a `_ListBase`, whatever class this list has.
+    IClone* Clone() const override { return New<_ListBase>(*this); }
+
+    /// Moves to an array of exactly `capacity` slots, dropping the elements that do not fit.
+    /// A negative capacity is refused.
+    virtual bool SetCapacity(int capacity) {
+        if (capacity == mCapacity) return true;
+        if (capacity < 0) return false;
+        OwnedArray<T> data(capacity > 0 ? NewArray<T>(capacity) : nullptr);
+        if (capacity > 0 && !data) return false;
+        DropFrom(capacity);
+        if (data) std::move(begin(), end(), data.get());
+        mData.swap(data);
+        mCapacity = capacity;
+        return true;
+    }
+
+    /// Drops the elements past `count`, or takes further slots as they are (null in a list that
+    /// holds references). The count stops at the capacity; a negative one is ignored.
+    void SetCount(int count) {
+        if (count < 0) return;
+        DropFrom(count);
+        count = std::min(count, mCapacity);
+        if constexpr (L::kHoldsReferences) std::fill(end(), Data() + count, nullptr);
+        mCount = count;
+    }
+
+    /// Drops every element, from the last to the first, and keeps the array.
+    void Clear() { DropFrom(0); }
+
+    /// Appends `value`, which may be an element of this list.
+    bool Add(const T& value) {
+        if (mCount < mCapacity) [[likely]] {
+            StoreLast(value);
+            return true;
+        }
+        return GrowAndAdd(value);
+    }
+
+    /// False, and nothing changes, when `index` is outside the list's storage.
+    bool SetAt(int index, const T& value) {
+        if (!HasSlot(index)) return false;
+        L::Replace(mData[index], value);
+        return true;
+    }
+
+    /// An index outside the list's storage refers to a spare element.
+    Reference GetAt(int index) const { return HasSlot(index) ? L::Refer(mData[index]) : L::Spare(); }
+    Reference operator[](int index) const { return GetAt(index); }
+
+    /// The lowest index whose element equals `value`, or -1. Pointers compare by address.
+    int IndexOf(const T& value) const { return FindItem<T>(Data(), 0, mCount, value); }
+    bool Contains(const T& value) const { return IndexOf(value) >= 0; }
+
+    int Count() const { return mCount; }
+    int Capacity() const { return mCapacity; }
+
+    /// Null while the capacity is 0. Writing through it bypasses the lifetime policy.
+    T* Data() const { return mData.get(); }
+    T* begin() const { return Data(); }
+    T* end() const { return Data() + mCount; }
+
+    Iterator GetIterator() const { return Iterator(*this); }
+
+protected:
+    bool HasElement(int index) const { return detail::IsBelow(index, mCount); }
+
+    /// Ends a removal that has moved `removed` out of the list and left the last slot vacant. The
+    /// policy hears of it only when the list is whole again.
+    void FinishRemoval(T& removed) {
+        T& vacant = mData[--mCount];
+        L::Drop(L::kHoldsReferences ? removed : vacant);
+    }
+
+private:
+    /// A reference stored past the count would never be released.
+    bool HasSlot(int index) const {
+        return detail::IsBelow(index, L::kHoldsReferences ? mCount : mCapacity);
+    }
+
+    void StoreLast(const T& value) {
+        const int index = mCount;
+        L::Store(mData[index], value);
+        mCount = index + 1;
+    }
+
+    void StoreAll(const _ListBase& other) {
+        if constexpr (detail::kIsPlain<T> && !L::kHoldsReferences) {
+            std::copy(other.begin(), other.end(), Data());
+            mCount = other.mCount;
+        } else {
+            for (const T& value : other) StoreLast(value);
+        }
+    }
+
+    void DropFrom(int count) {
+        while (mCount > count) L::Drop(mData[--mCount]);
+    }
+
+    [[gnu::noinline]] bool GrowAndAdd(const T& value) {
+        // An element of this list moves with the array, and is found again by its index.
+        const T* const address = std::addressof(value);
+        const std::less<const T*> precedes;
+        const bool isOwn = !precedes(address, begin()) && precedes(address, end());
+        const auto ownIndex = isOwn ? address - begin() : 0;
+
+        const i64 grown = std::min<i64>(2 * i64{mCount} + 2, std::numeric_limits<int>::max());
+        if (!SetCapacity(static_cast<int>(grown)) || mCount >= mCapacity) return false;
+        StoreLast(isOwn ? mData[ownIndex] : value);
+        return true;
+    }
+
+    OwnedArray<T> mData;
+    int mCount = 0;
+    int mCapacity = 0;
+};
+
+}  // namespace VEK::Objects
