@@ -92,7 +92,9 @@ public:
     }
 
     /// An index outside the list's storage refers to a spare element.
-    Reference GetAt(int index) const { return HasSlot(index) ? L::Refer(mData[index]) : L::Spare(); }
+    Reference GetAt(int index) const {
+        return HasSlot(index) ? L::Refer(mData[index]) : L::Spare();
+    }
     Reference operator[](int index) const { return GetAt(index); }
 
     /// The lowest index whose element equals `value`, or -1. Pointers compare by address.
