@@ -8,6 +8,13 @@
 
 namespace VEK {
 
+namespace MatrixConstants {
+
+template <class Matrix>
+VEK_API inline constexpr Matrix kIdentity = Matrix::Scaling({1, 1, 1});
+
+}  // namespace MatrixConstants
+
 /// `mat3` and `mat4`: N rows of N elements, zero to begin with. They act on row vectors, so row i
 /// is the image of axis i and the last row of a `mat4` is its translation.
 template <class T, int N>
@@ -37,7 +44,7 @@ struct VEK_API SquareMatrix {
         for (int i = 0; i < N * N; ++i) elements[i] = static_cast<T>(m.elements[i]);
     }
 
-    static constexpr const SquareMatrix& Identity() { return kIdentity; }
+    static constexpr const SquareMatrix& Identity() { return MatrixConstants::kIdentity<SquareMatrix>; }
 
     /// Stretches each axis by its factor.
     static constexpr SquareMatrix Scaling(const vec3<T>& factors) {
@@ -72,12 +79,7 @@ private:
             return {at(0), at(1), at(2), at(3)};
         }
     }
-
-    static const SquareMatrix kIdentity;
 };
-
-template <class T, int N>
-constexpr SquareMatrix<T, N> SquareMatrix<T, N>::kIdentity = Scaling({1, 1, 1});
 
 template <class T>
 using mat3 = SquareMatrix<T, 3>;
