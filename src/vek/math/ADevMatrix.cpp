@@ -60,9 +60,13 @@ ADevMatrix ADevMatrix::Invert(const ADevMatrix& m) {
     return Mat4Inverse(result, m.mMatrix);
 }
 
-ADevMatrix ADevMatrix::Multiply(const ADevMatrix& a, const ADevMatrix& b) { return b.mMatrix * a.mMatrix; }
+ADevMatrix ADevMatrix::Multiply(const ADevMatrix& a, const ADevMatrix& b) {
+    return b.mMatrix * a.mMatrix;
+}
 
-ADevMatrix ADevMatrix::Translation(const vec3<float>& offset) { return mat4<float>::Translation(offset); }
+ADevMatrix ADevMatrix::Translation(const vec3<float>& offset) {
+    return mat4<float>::Translation(offset);
+}
 
 ADevMatrix ADevMatrix::Scale(const vec3<float>& factors) { return mat4<float>::Scaling(factors); }
 
@@ -77,7 +81,8 @@ ADevMatrix ADevMatrix::Rotation(int axis, float angle) {
 }
 
 template <class T>
-void ADevMatrix::ComputeFOVProjection(mat4<T>& m, Scalar<T> fovY, Scalar<T> aspect, Scalar<T> zNear, Scalar<T> zFar, bool positiveX) {
+void ADevMatrix::ComputeFOVProjection(mat4<T>& m, Scalar<T> fovY, Scalar<T> aspect, Scalar<T> zNear,
+                                      Scalar<T> zFar, bool positiveX) {
     m = mat4<T>::Identity();
     if (fovY <= 0 || aspect == 0) return;
     const T far = FarPlane(zNear, zFar);
@@ -90,7 +95,8 @@ void ADevMatrix::ComputeFOVProjection(mat4<T>& m, Scalar<T> fovY, Scalar<T> aspe
 }
 
 template <class T>
-void ADevMatrix::ComputeOrthoProjection(mat4<T>& m, Scalar<T> width, Scalar<T> height, Scalar<T> zNear, Scalar<T> zFar, bool positiveX) {
+void ADevMatrix::ComputeOrthoProjection(mat4<T>& m, Scalar<T> width, Scalar<T> height,
+                                        Scalar<T> zNear, Scalar<T> zFar, bool positiveX) {
     m = mat4<T>::Identity();
     if (!(width > 0 && height > 0)) return;
     const T depthScale = 1 / (FarPlane(zNear, zFar) - zNear);
@@ -101,7 +107,8 @@ void ADevMatrix::ComputeOrthoProjection(mat4<T>& m, Scalar<T> width, Scalar<T> h
 }
 
 template <class T>
-void ADevMatrix::ComputeOrthoProjectionBounds(const mat4<T>& m, T& left, T& right, T& bottom, T& top, T& zNear, T& zFar) {
+void ADevMatrix::ComputeOrthoProjectionBounds(const mat4<T>& m, T& left, T& right, T& bottom,
+                                              T& top, T& zNear, T& zFar) {
     zNear = -m[3][2] / m[2][2];
     zFar = zNear + 1 / m[2][2];
     SideBounds(2 / m[0][0], m[3][0], left, right);
@@ -109,7 +116,8 @@ void ADevMatrix::ComputeOrthoProjectionBounds(const mat4<T>& m, T& left, T& righ
 }
 
 template <class T>
-void ADevMatrix::ComputePerspectiveProjectionBounds(const mat4<T>& m, T& left, T& right, T& bottom, T& top, T& zNear, T& zFar) {
+void ADevMatrix::ComputePerspectiveProjectionBounds(const mat4<T>& m, T& left, T& right, T& bottom,
+                                                    T& top, T& zNear, T& zFar) {
     zNear = -m[3][2] / m[2][2];
     zFar = zNear * m[2][2] / (m[2][2] - 1);
     SideBounds(2 * zNear / m[0][0], m[2][0], left, right);
@@ -117,7 +125,8 @@ void ADevMatrix::ComputePerspectiveProjectionBounds(const mat4<T>& m, T& left, T
 }
 
 template <class T>
-void ADevMatrix::ComputeViewMatrix(mat4<T>& m, const vec3<T>& eye, const vec3<T>& direction, const vec3<T>& up) {
+void ADevMatrix::ComputeViewMatrix(mat4<T>& m, const vec3<T>& eye, const vec3<T>& direction,
+                                   const vec3<T>& up) {
     const vec3<T> z = NormalizeVec3(direction);
     const vec3<T> side = cross(up, z);
     if (all(componentwise([](T c) { return std::abs(c) < kTolerance; }, side))) {
@@ -129,34 +138,41 @@ void ADevMatrix::ComputeViewMatrix(mat4<T>& m, const vec3<T>& eye, const vec3<T>
     m = mat4<T>(toView, -(toView * eye));
 }
 
-ADevMatrix ADevMatrix::ComputeFOVProjection(float fovY, float aspect, float zNear, float zFar, bool positiveX) {
+ADevMatrix ADevMatrix::ComputeFOVProjection(float fovY, float aspect, float zNear, float zFar,
+                                            bool positiveX) {
     ADevMatrix result;
     ComputeFOVProjection(result.mMatrix, fovY, aspect, zNear, zFar, positiveX);
     return result;
 }
 
-ADevMatrix ADevMatrix::ComputeOrthoProjection(float width, float height, float zNear, float zFar, bool positiveX) {
+ADevMatrix ADevMatrix::ComputeOrthoProjection(float width, float height, float zNear, float zFar,
+                                              bool positiveX) {
     ADevMatrix result;
     ComputeOrthoProjection(result.mMatrix, width, height, zNear, zFar, positiveX);
     return result;
 }
 
-ADevMatrix ADevMatrix::ComputeViewMatrix(const vec3<float>& eye, const vec3<float>& direction, const vec3<float>& up) {
+ADevMatrix ADevMatrix::ComputeViewMatrix(const vec3<float>& eye, const vec3<float>& direction,
+                                         const vec3<float>& up) {
     ADevMatrix result;
     ComputeViewMatrix(result.mMatrix, eye, direction, up);
     return result;
 }
 
-ADevMatrix ADevMatrix::LookAtMatrix(const vec3<float>& eye, const vec3<float>& at, const vec3<float>& up) {
+ADevMatrix ADevMatrix::LookAtMatrix(const vec3<float>& eye, const vec3<float>& at,
+                                    const vec3<float>& up) {
     return ComputeViewMatrix(eye, at - eye, up);
 }
 
-#define VEK_INSTANTIATE_BUILDERS(T) \
-    template void ADevMatrix::ComputeFOVProjection(mat4<T>&, T, T, T, T, bool); \
-    template void ADevMatrix::ComputeOrthoProjection(mat4<T>&, T, T, T, T, bool); \
-    template void ADevMatrix::ComputeOrthoProjectionBounds(const mat4<T>&, T&, T&, T&, T&, T&, T&); \
-    template void ADevMatrix::ComputePerspectiveProjectionBounds(const mat4<T>&, T&, T&, T&, T&, T&, T&); \
-    template void ADevMatrix::ComputeViewMatrix(mat4<T>&, const vec3<T>&, const vec3<T>&, const vec3<T>&)
+#define VEK_INSTANTIATE_BUILDERS(T)                                                              \
+    template void ADevMatrix::ComputeFOVProjection(mat4<T>&, T, T, T, T, bool);                  \
+    template void ADevMatrix::ComputeOrthoProjection(mat4<T>&, T, T, T, T, bool);                \
+    template void ADevMatrix::ComputeOrthoProjectionBounds(const mat4<T>&, T&, T&, T&, T&, T&,   \
+                                                           T&);                                  \
+    template void ADevMatrix::ComputePerspectiveProjectionBounds(const mat4<T>&, T&, T&, T&, T&, \
+                                                                 T&, T&);                        \
+    template void ADevMatrix::ComputeViewMatrix(mat4<T>&, const vec3<T>&, const vec3<T>&,        \
+                                                const vec3<T>&)
 
 VEK_INSTANTIATE_BUILDERS(float);
 VEK_INSTANTIATE_BUILDERS(double);

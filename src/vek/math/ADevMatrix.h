@@ -13,7 +13,9 @@ namespace VEK::Objects {
 
 /// A transformation as a device takes it: 16 floats that act on row vectors. Views are left-handed
 /// and look along +z; projections map depth to 0..1. MatrixElements.h has the element operations.
-class VEK_API ADevMatrix : public IClone, public HeapOperators, public detail::MatrixElements<ADevMatrix> {
+class VEK_API ADevMatrix : public IClone,
+                           public HeapOperators,
+                           public detail::MatrixElements<ADevMatrix> {
     template <class T>
     using Scalar = std::type_identity_t<T>;
 
@@ -49,29 +51,38 @@ public:
 
     /// A perspective projection, mirrored in x unless `positiveX`. The far plane is kept beyond the
     /// near one. The identity when `fovY` (radians) is not positive or `aspect` is 0.
-    static ADevMatrix ComputeFOVProjection(float fovY, float aspect, float zNear, float zFar, bool positiveX);
+    static ADevMatrix ComputeFOVProjection(float fovY, float aspect, float zNear, float zFar,
+                                           bool positiveX);
     template <class T>
-    static void ComputeFOVProjection(mat4<T>& m, Scalar<T> fovY, Scalar<T> aspect, Scalar<T> zNear, Scalar<T> zFar, bool positiveX);
+    static void ComputeFOVProjection(mat4<T>& m, Scalar<T> fovY, Scalar<T> aspect, Scalar<T> zNear,
+                                     Scalar<T> zFar, bool positiveX);
 
     /// An orthographic projection, likewise. The identity unless `width` and `height` are positive.
-    static ADevMatrix ComputeOrthoProjection(float width, float height, float zNear, float zFar, bool positiveX);
+    static ADevMatrix ComputeOrthoProjection(float width, float height, float zNear, float zFar,
+                                             bool positiveX);
     template <class T>
-    static void ComputeOrthoProjection(mat4<T>& m, Scalar<T> width, Scalar<T> height, Scalar<T> zNear, Scalar<T> zFar, bool positiveX);
+    static void ComputeOrthoProjection(mat4<T>& m, Scalar<T> width, Scalar<T> height,
+                                       Scalar<T> zNear, Scalar<T> zFar, bool positiveX);
 
     /// The view volume of a projection, also of one that is off centre. The sides are measured on
     /// the near plane.
     template <class T>
-    static void ComputeOrthoProjectionBounds(const mat4<T>& m, T& left, T& right, T& bottom, T& top, T& zNear, T& zFar);
+    static void ComputeOrthoProjectionBounds(const mat4<T>& m, T& left, T& right, T& bottom, T& top,
+                                             T& zNear, T& zFar);
     template <class T>
-    static void ComputePerspectiveProjectionBounds(const mat4<T>& m, T& left, T& right, T& bottom, T& top, T& zNear, T& zFar);
+    static void ComputePerspectiveProjectionBounds(const mat4<T>& m, T& left, T& right, T& bottom,
+                                                   T& top, T& zNear, T& zFar);
 
     /// The view from `eye` along `direction`. The identity when that is zero or parallel to `up`.
-    static ADevMatrix ComputeViewMatrix(const vec3<float>& eye, const vec3<float>& direction, const vec3<float>& up);
+    static ADevMatrix ComputeViewMatrix(const vec3<float>& eye, const vec3<float>& direction,
+                                        const vec3<float>& up);
     template <class T>
-    static void ComputeViewMatrix(mat4<T>& m, const vec3<T>& eye, const vec3<T>& direction, const vec3<T>& up);
+    static void ComputeViewMatrix(mat4<T>& m, const vec3<T>& eye, const vec3<T>& direction,
+                                  const vec3<T>& up);
 
     /// The view from `eye` towards `at`.
-    static ADevMatrix LookAtMatrix(const vec3<float>& eye, const vec3<float>& at, const vec3<float>& up);
+    static ADevMatrix LookAtMatrix(const vec3<float>& eye, const vec3<float>& at,
+                                   const vec3<float>& up);
     template <class T>
     static void LookAtMatrix(mat4<T>& m, const vec3<T>& eye, const vec3<T>& at, const vec3<T>& up) {
         ComputeViewMatrix(m, eye, at - eye, up);

@@ -36,7 +36,9 @@ public:
     }
 
     /// 0 for a bad axis.
-    double LengthByAxis(int axis) const { return !IsEmpty() && CheckBoxAxis(axis) ? Size()[axis] : 0; }
+    double LengthByAxis(int axis) const {
+        return !IsEmpty() && CheckBoxAxis(axis) ? Size()[axis] : 0;
+    }
 
     /// Ties go to the lower axis.
     int LongestAxis() const { return LargestComponent(Size()); }
@@ -45,7 +47,8 @@ public:
     /// The shortest, the middle and the longest axis; (0, 1, 2) for a cube.
     void AxisByLength(vec3<int>& order) const {
         const int shortest = ShortestAxis(), longest = LongestAxis();
-        order = shortest == longest ? vec3(0, 1, 2) : vec3(shortest, 3 - shortest - longest, longest);
+        order =
+            shortest == longest ? vec3(0, 1, 2) : vec3(shortest, 3 - shortest - longest, longest);
     }
 
     /// Corner `i`; the minimum for a bad index.
@@ -64,7 +67,9 @@ public:
         return {-Min()[axis], -Max()[axis]};
     }
     template <class T>
-    void Slab(int axis, vec2<T>& out) const { out = vec2<T>(Slab(axis)); }
+    void Slab(int axis, vec2<T>& out) const {
+        out = vec2<T>(Slab(axis));
+    }
 
     /// The plane of a face, its normal pointing inwards: 0 to 2 are the minimum faces, 3 to 5 the
     /// maximum faces. Any other gives zero, without a report.
@@ -77,15 +82,20 @@ public:
         return plane;
     }
     template <class T>
-    void PlaneByAxis(int face, vec4<T>& out) const { out = vec4<T>(PlaneByAxis(face)); }
+    void PlaneByAxis(int face, vec4<T>& out) const {
+        out = vec4<T>(PlaneByAxis(face));
+    }
 
     /// Compares the six bounds and nothing else.
-    bool operator==(const BoxQueries& other) const { return all(Min() == other.Min()) && all(Max() == other.Max()); }
+    bool operator==(const BoxQueries& other) const {
+        return all(Min() == other.Min()) && all(Max() == other.Max());
+    }
 
     /// Whether no bound differs by more than `tolerance`.
     bool Equals(const Box& other, double tolerance) const {
         const vec3<double> limit(tolerance, tolerance, tolerance);
-        return all(AtMost(abs(Min() - other.Min()), limit)) && all(AtMost(abs(Max() - other.Max()), limit));
+        return all(AtMost(abs(Min() - other.Min()), limit)) &&
+               all(AtMost(abs(Max() - other.Max()), limit));
     }
 
     /// -1 strictly inside, 1 on the boundary, 0 outside.

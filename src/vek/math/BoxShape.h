@@ -66,7 +66,8 @@ public:
         if (IsEmpty()) {
             Self() = other;
         } else {
-            Resize(componentMin(Min(), other.Min() - kMargin), componentMax(Max(), other.Max() + kMargin));
+            Resize(componentMin(Min(), other.Min() - kMargin),
+                   componentMax(Max(), other.Max() + kMargin));
         }
     }
 

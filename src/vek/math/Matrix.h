@@ -44,7 +44,9 @@ struct VEK_API SquareMatrix {
         for (int i = 0; i < N * N; ++i) elements[i] = static_cast<T>(m.elements[i]);
     }
 
-    static constexpr const SquareMatrix& Identity() { return MatrixConstants::kIdentity<SquareMatrix>; }
+    static constexpr const SquareMatrix& Identity() {
+        return MatrixConstants::kIdentity<SquareMatrix>;
+    }
 
     /// Stretches each axis by its factor.
     static constexpr SquareMatrix Scaling(const vec3<T>& factors) {

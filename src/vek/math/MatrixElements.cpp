@@ -9,13 +9,19 @@
 namespace VEK::Objects::detail {
 
 template <class Holder>
-void MatrixElements<Holder>::SetMatrix(const ADevMatrix& m) { SetMatrix(m.Matrix()); }
+void MatrixElements<Holder>::SetMatrix(const ADevMatrix& m) {
+    SetMatrix(m.Matrix());
+}
 
 template <class Holder>
-void MatrixElements<Holder>::SetTranspose(const ADevMatrix& m) { Mat4Transpose(Elements(), m.Matrix()); }
+void MatrixElements<Holder>::SetTranspose(const ADevMatrix& m) {
+    Mat4Transpose(Elements(), m.Matrix());
+}
 
 template <class Holder>
-void MatrixElements<Holder>::SetInverse(const ADevMatrix& m) { Mat4Inverse(Elements(), m.Matrix()); }
+void MatrixElements<Holder>::SetInverse(const ADevMatrix& m) {
+    Mat4Inverse(Elements(), m.Matrix());
+}
 
 template <class Holder>
 void MatrixElements<Holder>::SetMultiply(const ADevMatrix& a, const ADevMatrix& b) {
@@ -28,7 +34,9 @@ void MatrixElements<Holder>::Offset(const vec3<float>& offset) {
 }
 
 template <class Holder>
-bool MatrixElements<Holder>::Equals(const ADevMatrix& m) const { return Elements() == m.Matrix(); }
+bool MatrixElements<Holder>::Equals(const ADevMatrix& m) const {
+    return Elements() == m.Matrix();
+}
 
 template <class Holder>
 bool MatrixElements<Holder>::IsOrthogonal() const {
@@ -44,7 +52,8 @@ bool MatrixElements<Holder>::IsOrthogonal() const {
 }
 
 template <class Holder>
-void MatrixElements<Holder>::ComputeProjectionBounds(float& left, float& right, float& bottom, float& top, float& zNear, float& zFar) const {
+void MatrixElements<Holder>::ComputeProjectionBounds(float& left, float& right, float& bottom,
+                                                     float& top, float& zNear, float& zFar) const {
     const auto bounds = M34() == 0 ? ADevMatrix::ComputeOrthoProjectionBounds<float>
                                    : ADevMatrix::ComputePerspectiveProjectionBounds<float>;
     bounds(Elements(), left, right, bottom, top, zNear, zFar);

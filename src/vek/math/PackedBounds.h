@@ -69,7 +69,8 @@ protected:
 
     bool IsApartFrom(const PackedBounds& other) const {
         const PackedPair minZ = {mZ[0], other.mZ[0]}, oppositeMaxZ = {other.mZ[1], mZ[1]};
-        const auto apart = (mMinXY > other.mMaxXY) | (other.mMinXY > mMaxXY) | (minZ > oppositeMaxZ);
+        const auto apart =
+            (mMinXY > other.mMaxXY) | (other.mMinXY > mMaxXY) | (minZ > oppositeMaxZ);
         return (apart[0] | apart[1]) != 0;
     }
 

@@ -57,7 +57,9 @@ protected:
     template <class T>
     static vec3<double> DivideByW(const vec4<T>& p) {
         if (p.w != 0) return vec3<double>(p.xyz() * (1 / p.w));
-        const auto toHorizon = [](T c) -> double { return c > 0 ? kHorizon : c < 0 ? -kHorizon : 0; };
+        const auto toHorizon = [](T c) -> double {
+            return c > 0 ? kHorizon : c < 0 ? -kHorizon : 0;
+        };
         return componentwise(toHorizon, p.xyz());
     }
 

@@ -42,7 +42,9 @@ public:
 
     /// As `ComparePlane`, for the bounding sphere. The plane's normal must be a unit vector.
     template <class T>
-    int ComparePlaneSphere(const vec4<T>& plane) const { return ComparePlaneWithSphere(plane, Radius()); }
+    int ComparePlaneSphere(const vec4<T>& plane) const {
+        return ComparePlaneWithSphere(plane, Radius());
+    }
 
     /// A bad index is reported and leaves `out` alone.
     template <class T>

@@ -16,7 +16,10 @@ class SpinMutex;
 
 /// A reference-counted device matrix. It is shared in place: every holder sees every change.
 /// MatrixElements.h has the element operations.
-class VEK_API SharedMatrix : public ARefCounted, public IClone, public NetObjectCountImpl<SharedMatrix>, public detail::MatrixElements<SharedMatrix> {
+class VEK_API SharedMatrix : public ARefCounted,
+                             public IClone,
+                             public NetObjectCountImpl<SharedMatrix>,
+                             public detail::MatrixElements<SharedMatrix> {
     VEK_LIVE_COUNT()
 
 public:

@@ -7,8 +7,8 @@
 
 namespace VEK::Objects {
 
-/// An axis-aligned box laid out for two-lane arithmetic. It answers as `SBox3` does, and has neither
-/// radius nor tag. Most of its operations are those of BoxShape.h and BoxQueries.h.
+/// An axis-aligned box laid out for two-lane arithmetic. It answers as `SBox3` does, and has
+/// neither radius nor tag. Most of its operations are those of BoxShape.h and BoxQueries.h.
 class VEK_API VBox3 : public detail::BoxQueries<VBox3, detail::PackedBounds> {
 public:
     /// The empty box.
@@ -23,7 +23,9 @@ public:
 
     /// A bad index is reported and gives the minimum.
     template <class T>
-    void Corner(int i, vec3<T>& out) const { out = vec3<T>((*this)[i]); }
+    void Corner(int i, vec3<T>& out) const {
+        out = vec3<T>((*this)[i]);
+    }
 
     /// Swaps the bounds of every inverted axis.
     void FixBox() { SortBounds(); }

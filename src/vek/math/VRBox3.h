@@ -35,7 +35,9 @@ public:
     /// -1 when the bounding sphere is on the positive side, 0 when it is on the negative side or
     /// the box is empty, 1 when the plane cuts it. The plane's normal must be a unit vector.
     template <class T>
-    int ComparePlaneSphere(const vec4<T>& plane) const { return ComparePlaneWithSphere(plane, Radius()); }
+    int ComparePlaneSphere(const vec4<T>& plane) const {
+        return ComparePlaneWithSphere(plane, Radius());
+    }
 
 private:
     friend BoxShape;
