@@ -1,0 +1,54 @@
+#include "vek/core/Attachment.h"
+
+#include <utility>
+
+#include "vek/core/ARefCounted.h"
+#include "vek/core/IClone.h"
+#include "vek/core/IDelete.h"
+#include "vek/memory/New.h"
+
+namespace VEK::Objects {
+
+namespace {
+
+IDelete* CloneOwnedValue(const IDelete* value) {
+    const auto* const cloneable = dynamic_cast<const IClone*>(value);
+    if (!cloneable) return nullptr;
+    IClone* const clone = cloneable->Clone();
+    auto* const ownable = dynamic_cast<IDelete*>(clone);
+    if (!ownable) delete clone;
+    return ownable;
+}
+
+}  // namespace
+
+void Attachment::Store(EAttachmentType type, void* data) {
+    if (data && data == mData) return;
+    if (data && type == kRefCounted) static_cast<ARefCounted*>(data)->AddRef();
+
+    // The previous value goes last, because its destructor may look at this node.
+    const EAttachmentType previousType = DataType();
+    void* const previous = std::exchange(mData, data);
+    DataType(type);
+    if (!previous) return;
+    if (previousType == kRefCounted) static_cast<ARefCounted*>(previous)->ReleaseRef();
+    if (previousType == kIDelete) static_cast<IDelete*>(previous)->Delete();
+}
+
+void Attachment::DeleteList() {
+    for (Attachment* node = this; node;) delete std::exchange(node, node->Next());
+}
+
+Attachment* Attachment::Clone() const {
+    Owned<Attachment> clone(New<Attachment>(Token()));
+    if (!clone) return nullptr;
+    switch (DataType()) {
+        case kRefCounted: clone->RefCountedData(RefCountedData()); break;
+        case kIDelete: clone->IDeleteData(CloneOwnedValue(IDeleteData())); break;
+        case kNone:
+        case kVoid: clone->VoidData(mData); break;
+    }
+    return clone.release();
+}
+
+}  // namespace VEK::Objects
