@@ -1,0 +1,107 @@
+#include "vek/platform/Unicode.h"
+
+namespace VEK::Platform {
+namespace {
+
+constexpr char32_t kFirstHighSurrogate = 0xD800;
+constexpr char32_t kFirstLowSurrogate = 0xDC00;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+constexpr char32_t kFirstSupplementary = 0x10000;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr int kSurrogateBits = 10;
+constexpr int kTrailBits = 6;
+constexpr unsigned kTrailMask = 0x3F;
+constexpr unsigned kFirstTrail = 0x80;
+constexpr unsigned kLastTrail = 0xBF;
+
+bool IsHighSurrogate(char32_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
+bool IsLowSurrogate(char32_t c) { return c >= kFirstLowSurrogate && c <= kLastSurrogate; }
+
+/// Counts everything it is given and stores what fits.
+template <class Char>
+struct CountingWriter {
+    Char* out;
+    size_t size;
+    size_t count = 0;
+
+    void Put(char32_t value) {
+        if (count < size) out[count] = static_cast<Char>(value);
+        ++count;
+    }
+};
+
+void PutUtf8(char32_t c, CountingWriter<char>& writer) {
+    if (c > kLastCodePoint || IsHighSurrogate(c) || IsLowSurrogate(c)) c = kReplacementCharacter;
+    constexpr unsigned kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0};
+    int trails = (c >= 0x80) + (c >= 0x800) + (c >= kFirstSupplementary);
+    writer.Put(kLeadMarks[trails] | c >> (trails * kTrailBits));
+    while (trails-- > 0) writer.Put(kFirstTrail | (c >> (trails * kTrailBits) & kTrailMask));
+}
+
+/// Removes one character, or the longest beginning of one, from the front of UTF-8 text.
+char32_t TakeUtf8(std::string_view& text) {
+    const unsigned lead = static_cast<unsigned char>(text.front());
+    text.remove_prefix(1);
+    if (lead < 0x80) return lead;
+    if (lead < 0xC2 || lead > 0xF4) return kReplacementCharacter;
+
+    // The second byte's range rules out overlong forms, surrogates and values beyond U+10FFFF.
+    unsigned lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : kFirstTrail;
+    unsigned highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : kLastTrail;
+    int trails = 1 + (lead >= 0xE0) + (lead >= 0xF0);
+    char32_t c = lead & (kTrailMask >> trails);
+    for (; trails > 0; --trails) {
+        const unsigned trail = text.empty() ? 0 : static_cast<unsigned char>(text.front());
+        if (trail < lowest || trail > highest) return kReplacementCharacter;
+        text.remove_prefix(1);
+        c = c << kTrailBits | (trail & kTrailMask);
+        lowest = kFirstTrail;
+        highest = kLastTrail;
+    }
+    return c;
+}
+
+}  // namespace
+
+char32_t TakeCodePoint(std::wstring_view& text) noexcept {
+    const auto first = static_cast<char32_t>(text.front());
+    text.remove_prefix(1);
+    const char32_t second = text.empty() ? 0 : static_cast<char32_t>(text.front());
+    if (!IsHighSurrogate(first) || !IsLowSurrogate(second)) return first;
+    text.remove_prefix(1);
+    return kFirstSupplementary + ((first - kFirstHighSurrogate) << kSurrogateBits) +
+           (second - kFirstLowSurrogate);
+}
+
+size_t EncodeUtf16(char32_t codePoint, wchar_t (&units)[2]) noexcept {
+    if (codePoint > kLastCodePoint) codePoint = kReplacementCharacter;
+    if (codePoint < kFirstSupplementary) {
+        units[0] = static_cast<wchar_t>(codePoint);
+        return 1;
+    }
+    const char32_t offset = codePoint - kFirstSupplementary;
+    units[0] = static_cast<wchar_t>(kFirstHighSurrogate + (offset >> kSurrogateBits));
+    units[1] = static_cast<wchar_t>(kFirstLowSurrogate + offset % (1 << kSurrogateBits));
+    return 2;
+}
+
+size_t WideToUtf8(std::wstring_view text, char* out, size_t size) noexcept {
+    CountingWriter<char> writer{out, out ? size : 0};
+    while (!text.empty()) PutUtf8(TakeCodePoint(text), writer);
+    return writer.count;
+}
+
+size_t Utf8ToWide(std::string_view text, wchar_t* out, size_t size) noexcept {
+    CountingWriter<wchar_t> writer{out, out ? size : 0};
+    while (!text.empty()) {
+        wchar_t units[2];
+        const size_t count = EncodeUtf16(TakeUtf8(text), units);
+        for (size_t i = 0; i < count; ++i) writer.Put(units[i]);
+    }
+    return writer.count;
+}
+
+NativeName::NativeName(const wchar_t* text) noexcept
+    : mValid(text && WideToUtf8(text, mBytes, kCapacity) < kCapacity) {}
+
+}  // namespace VEK::Platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+
+#include "vek/platform/Export.h"
+#include "vek/platform/Types.h"
+
+// Wide text holds one UTF-16 code unit in each `wchar_t`. Conversions into it make surrogate pairs;
+// conversions out of it join them, and also accept a whole code point above U+FFFF.
+
+namespace VEK::Platform {
+
+/// Stands in for malformed text.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+/// Removes the first character from `text`, which must not be empty. An unpaired surrogate comes
+/// back as it is.
+VEK_API char32_t TakeCodePoint(std::wstring_view& text) noexcept;
+
+/// Writes the one or two code units of a character and answers how many they are.
+VEK_API size_t EncodeUtf16(char32_t codePoint, wchar_t (&units)[2]) noexcept;
+
+/// Answers how many bytes `text` takes as UTF-8, and writes as many of them as fit in `size`. No
+/// terminator is added. An unpaired surrogate becomes U+FFFD.
+VEK_API size_t WideToUtf8(std::wstring_view text, char* out = nullptr, size_t size = 0) noexcept;
+
+/// Answers how many code units the UTF-8 `text` takes, and writes as many of them as fit in
+/// `size`. No terminator is added. Each malformed sequence becomes U+FFFD.
+VEK_API size_t Utf8ToWide(std::string_view text, wchar_t* out = nullptr, size_t size = 0) noexcept;
+
+/// A wide path or name as the system takes it: UTF-8, terminated, and made without allocating.
+class VEK_API NativeName {
+public:
+    /// The system's longest path, terminator included.
+    static constexpr size_t kCapacity = 4096;
+
+    explicit NativeName(const wchar_t* text) noexcept;
+
+    /// Null when the text was null or too long.
+    const char* Text() const { return mValid ? mBytes : nullptr; }
+
+private:
+    char mBytes[kCapacity] = {};
+    bool mValid = false;
+};
+
+}  // namespace VEK::Platform
