@@ -14,7 +14,9 @@ using Platform::PrivateHeap;
 
 PrivateHeap* AsHeap(void* handle) { return static_cast<PrivateHeap*>(handle); }
 
-void Report(const wchar_t* message) { Objects::ObjModel::Error(message, nullptr, nullptr, nullptr, 0); }
+void Report(const wchar_t* message) {
+    Objects::ObjModel::Error(message, nullptr, nullptr, nullptr, 0);
+}
 
 }  // namespace
 

@@ -10,7 +10,8 @@ public:
     SharedLibrary() = delete;
 
     /// A path is loaded as it stands. A bare name is looked for in `directory`, which may be null
-    /// or empty, and then on the loader's own path, never in the current directory. Null on failure.
+    /// or empty, and then on the loader's own path, never in the current directory. Null on
+    /// failure.
     static void* Open(const wchar_t* file, const wchar_t* directory) noexcept;
 
     /// Null when the library has no such symbol, or when either argument is null.

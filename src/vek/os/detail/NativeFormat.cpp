@@ -13,10 +13,9 @@ struct SizePrefix {
 };
 
 /// A prefix stands before those that are its beginning; the empty one ends every search.
-constexpr SizePrefix kSizePrefixes[] = {{"I64", "ll"}, {"I32", ""}, {"I", "z"}, {"ll", "ll"},
-                                        {"hh", "hh"},  {"l", "l"},  {"w", "l"}, {"h", "h"},
-                                        {"L", "L"},    {"j", "j"},  {"z", "z"}, {"t", "t"},
-                                        {"", ""}};
+constexpr SizePrefix kSizePrefixes[] = {
+    {"I64", "ll"}, {"I32", ""}, {"I", "z"}, {"ll", "ll"}, {"hh", "hh"}, {"l", "l"}, {"w", "l"},
+    {"h", "h"},    {"L", "L"},  {"j", "j"}, {"z", "z"},   {"t", "t"},   {"", ""}};
 
 template <class Char>
 bool IsOneOf(Char c, std::string_view set) {
@@ -26,7 +25,8 @@ bool IsOneOf(Char c, std::string_view set) {
 template <class Char>
 std::string_view TakeSize(const Char*& in) {
     const auto size = std::ranges::find_if(kSizePrefixes, [in](const SizePrefix& prefix) {
-        return std::ranges::all_of(prefix.written, [at = in](char c) mutable { return c == *at++; });
+        return std::ranges::all_of(prefix.written,
+                                   [at = in](char c) mutable { return c == *at++; });
     });
     in += size->written.size();
     return size->native;
