@@ -14,11 +14,9 @@ class IFixedBlockAllocatorCreator;
 class IMemoryAllocator;
 class IOutOfMemoryHandler;
 class KString;
-class KStringA;
 class UniqueStringTable;
 class UniqueStringTableA;
 class UString;
-class UStringA;
 enum EOutOfMemoryIn : int;
 
 namespace Threads {
@@ -274,13 +272,5 @@ private:
     static bool IsSuppressedFileAndLine(const wchar_t* file, int line, const wchar_t* message);
     static void AddSuppressedFileAndLine(const wchar_t* file, int line, const wchar_t* message);
 };
-
-/// The one string with this text in `ObjModel::Strings()`; null for null.
-VEK_API UString* Intern(const wchar_t* text);
-VEK_API UString* Intern(const KString* text);
-
-/// The one string with this text in `ObjModel::StringsA()`; null for null.
-VEK_API UStringA* InternA(const char* text);
-VEK_API UStringA* InternA(const KStringA* text);
 
 }  // namespace VEK::Objects

@@ -1,0 +1,515 @@
+#include "vek/strings/KString.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "vek/platform/Unicode.h"
+#include "vek/strings/detail/Text.h"
+
+namespace VEK::Objects {
+
+namespace {
+
+/// The text of a number, the same in every locale.
+template <class T>
+class NumberText {
+public:
+    explicit NumberText(std::integral auto value) { Format(value); }
+    explicit NumberText(float value) { Format(value, std::chars_format::fixed, kFloatDecimals); }
+    explicit NumberText(double value) { Format(value, std::chars_format::general, kDoubleDigits); }
+
+    const T* Text() const { return mText; }
+
+private:
+    static constexpr int kFloatDecimals = 6;
+    static constexpr int kDoubleDigits = 16;
+    /// The longest is the most negative float: a sign, 39 digits, a point and the decimals.
+    static constexpr size_t kSize = 50;
+
+    void Format(auto... arguments) {
+        char digits[kSize];
+        std::copy(digits, std::to_chars(digits, digits + kSize - 1, arguments...).ptr, mText);
+    }
+
+    T mText[kSize] = {};
+};
+
+/// At most `count` characters before the terminator; nothing beyond either is read.
+template <class T>
+std::basic_string_view<T> Prefix(const T* text, size_t count) {
+    size_t length = 0;
+    while (length < count && text[length]) ++length;
+    return {text, length};
+}
+
+/// Takes the next token off `rest`; empty when none is left.
+template <class View>
+View NextToken(View& rest, View delimiters) {
+    rest.remove_prefix(std::min(rest.find_first_not_of(delimiters), rest.size()));
+    const View token = rest.substr(0, rest.find_first_of(delimiters));
+    rest.remove_prefix(token.size());
+    return token;
+}
+
+}  // namespace
+
+// Storage
+
+template <class T>
+T BasicKString<T>::mEmptySentinel = 0;
+
+template <class T>
+T BasicKString<T>::mInvalidSentinel = 0;
+
+template <class T>
+T& BasicKString<T>::Spare() {
+    thread_local T spare;
+    return spare = 0;
+}
+
+template <class T>
+auto BasicKString<T>::Self() -> String& {
+    return static_cast<String&>(*this);
+}
+
+template <class T>
+auto BasicKString<T>::Invalid() -> String {
+    return String(static_cast<const T*>(nullptr));
+}
+
+template <class T>
+bool BasicKString<T>::AllocBuffer(size_t length) {
+    FreeBuffer();
+    const size_t size = length < std::numeric_limits<size_t>::max() ? length + 1 : length;
+    T* const buffer = length <= kLongestInline ? mInline : NewArray<T>(size);
+    if (!buffer) {
+        mBuffer = &mInvalidSentinel;
+        return false;
+    }
+    mBuffer = buffer;
+    mLength = length;
+    mBuffer[length] = 0;
+    return true;
+}
+
+template <class T>
+auto BasicKString<T>::AssignCopy(std::initializer_list<View> pieces) -> const String& {
+    size_t length = 0;
+    for (const View piece : pieces) length += piece.size();
+    const auto joinInto = [pieces](T* out) {
+        for (const View piece : pieces) out = std::copy_n(piece.data(), piece.size(), out);
+    };
+
+    // A piece may lie in the old block, which outlives the copy, or in the inline buffer, which is
+    // written only when every piece has been read.
+    const OwnedArray<T> previous = FreeBuffer();
+    if (length <= kLongestInline) {
+        T joined[kInlineSize];
+        joinInto(joined);
+        AllocBuffer(length);
+        std::copy_n(joined, length, mBuffer);
+    } else if (AllocBuffer(length)) {
+        joinInto(mBuffer);
+    }
+    return Self();
+}
+
+template <class T>
+auto BasicKString<T>::ConcatInPlace(View piece) -> const String& {
+    return IsOK() && !piece.empty() ? AssignCopy({Text(), piece}) : Self();
+}
+
+// Construction
+
+template <class T>
+BasicKString<T>::BasicKString(const BasicKString& other)
+    : BasicKString(other.IsOK() ? other.mBuffer : nullptr, other.mLength) {}
+
+template <class T>
+BasicKString<T>::BasicKString(const T* text)
+    : BasicKString(text, View(detail::OrEmpty(text)).size()) {}
+
+template <class T>
+BasicKString<T>::BasicKString(const T* text, size_t count) {
+    if (!text) {
+        mBuffer = &mInvalidSentinel;
+    } else if (AllocBuffer(count)) {
+        std::copy_n(text, count, mBuffer);
+    }
+}
+
+template <class T>
+BasicKString<T>::BasicKString(T ch, size_t count) {
+    if (count > 0 && AllocBuffer(count)) std::fill_n(mBuffer, count, ch);
+}
+
+template <class T>
+BasicKString<T>::BasicKString(int value) : BasicKString(NumberText<T>(value).Text()) {}
+
+template <class T>
+BasicKString<T>::BasicKString(unsigned value) : BasicKString(NumberText<T>(value).Text()) {}
+
+template <class T>
+BasicKString<T>::BasicKString(float value) : BasicKString(NumberText<T>(value).Text()) {}
+
+template <class T>
+BasicKString<T>::BasicKString(double value) : BasicKString(NumberText<T>(value).Text()) {}
+
+// Strings on the heap
+
+template <class T>
+auto BasicKString<T>::Create() -> String* {
+    return New<String>();
+}
+
+template <class T>
+auto BasicKString<T>::Create(String* string) -> String* {
+    return string ? string : Create();
+}
+
+template <class T>
+void BasicKString<T>::Destroy() {
+    // Hosts call this through null pointers too; without the volatile the test would be dropped.
+    BasicKString* volatile self = this;
+    delete static_cast<String*>(self);
+}
+
+template <class T>
+auto BasicKString<T>::DestroyIfEmpty(String* string) -> String* {
+    if (string && string->mBuffer[0] != 0) return string;
+    delete string;
+    return nullptr;
+}
+
+template <class T>
+auto BasicKString<T>::StringOrEmpty(String* string) -> String* {
+    static constinit String empty;
+    return string ? string : &empty;
+}
+
+// Assignment
+
+template <class T>
+auto BasicKString<T>::operator=(const BasicKString& other) -> const String& {
+    if (this == &other) return Self();
+    return other.IsOK() ? AssignCopy({other.Text()}) : Invalidate();
+}
+
+template <class T>
+auto BasicKString<T>::operator=(const T* text) -> const String& {
+    return text ? AssignCopy({text}) : Invalidate();
+}
+
+template <class T>
+auto BasicKString<T>::operator=(T ch) -> const String& {
+    return AssignCopy({View(&ch, 1)});
+}
+
+template <class T>
+auto BasicKString<T>::operator=(int value) -> const String& {
+    return *this = NumberText<T>(value).Text();
+}
+
+template <class T>
+auto BasicKString<T>::operator=(unsigned value) -> const String& {
+    return *this = NumberText<T>(value).Text();
+}
+
+template <class T>
+auto BasicKString<T>::operator=(float value) -> const String& {
+    return *this = NumberText<T>(value).Text();
+}
+
+template <class T>
+auto BasicKString<T>::operator=(double value) -> const String& {
+    return *this = NumberText<T>(value).Text();
+}
+
+template <class T>
+auto BasicKString<T>::Copy(size_t count, const T* text) -> const String& {
+    return text ? AssignCopy({Prefix(text, count)}) : Invalidate();
+}
+
+template <class T>
+auto BasicKString<T>::Empty() -> String& {
+    FreeBuffer();
+    return Self();
+}
+
+template <class T>
+auto BasicKString<T>::Invalidate() -> String& {
+    FreeBuffer();
+    mBuffer = &mInvalidSentinel;
+    return Self();
+}
+
+// Appending
+
+template <class T>
+auto BasicKString<T>::operator+=(const BasicKString& other) -> const String& {
+    return other.IsOK() ? ConcatInPlace(other.Text()) : Invalidate();
+}
+
+template <class T>
+auto BasicKString<T>::operator+=(const T* text) -> const String& {
+    return Append(text);
+}
+
+template <class T>
+auto BasicKString<T>::operator+=(T ch) -> const String& {
+    return ConcatInPlace(View(&ch, 1));
+}
+
+template <class T>
+auto BasicKString<T>::operator+=(int value) -> const String& {
+    return Append(NumberText<T>(value).Text());
+}
+
+template <class T>
+auto BasicKString<T>::operator+=(unsigned value) -> const String& {
+    return Append(NumberText<T>(value).Text());
+}
+
+template <class T>
+auto BasicKString<T>::operator+=(float value) -> const String& {
+    return Append(NumberText<T>(value).Text());
+}
+
+template <class T>
+auto BasicKString<T>::operator+=(double value) -> const String& {
+    return Append(NumberText<T>(value).Text());
+}
+
+template <class T>
+auto BasicKString<T>::Append(const T* text) -> const String& {
+    return text ? ConcatInPlace(text) : Invalidate();
+}
+
+template <class T>
+auto BasicKString<T>::AppendN(const T* text, size_t count) -> const String& {
+    return text && count > 0 ? ConcatInPlace(Prefix(text, count)) : Invalidate();
+}
+
+template <class T>
+auto BasicKString<T>::Join(const BasicKString& a, const BasicKString& b) -> String {
+    String joined = Invalid();
+    if (a.IsOK() && b.IsOK()) joined.AssignCopy({a.Text(), b.Text()});
+    return joined;
+}
+
+// Comparison
+
+template <class T>
+int BasicKString<T>::Compare(const T* text) const {
+    return detail::CompareTexts<T>(mBuffer, text);
+}
+
+template <class T>
+int BasicKString<T>::CompareNoCase(const T* text) const {
+    return detail::CompareTexts<T>(mBuffer, text, detail::ToUpper<T>);
+}
+
+// Trimming, padding and case
+
+template <class T>
+auto BasicKString<T>::UnPad(PaddingType side) const -> String {
+    size_t first = 0;
+    size_t last = mLength;
+    if (side != PadLeading) {
+        while (last > first && detail::IsSpace(mBuffer[last - 1])) --last;
+    }
+    if (side != PadTrailing) {
+        while (first < last && detail::IsSpace(mBuffer[first])) ++first;
+    }
+    return Mid(first, last - first);
+}
+
+template <class T>
+auto BasicKString<T>::Pad(PaddingType side, size_t width, T fill) const -> String {
+    const bool isKnownSide = side == PadTrailing || side == PadLeading || side == PadBoth;
+    if (!IsOK() || width <= mLength || !isKnownSide) return Left(width);
+
+    const size_t missing = width - mLength;
+    const size_t before = side == PadLeading ? missing : side == PadBoth ? missing / 2 : 0;
+    return Inset(before, width, fill);
+}
+
+template <class T>
+auto BasicKString<T>::Inset(size_t position, size_t width, T fill) const -> String {
+    String padded(fill, width);
+    if (padded.IsOK()) std::copy_n(mBuffer, mLength, padded.mBuffer + position);
+    return padded;
+}
+
+template <class T>
+auto BasicKString<T>::Reverse() const -> String {
+    String reversed = Mid(0);
+    std::reverse(reversed.mBuffer, reversed.mBuffer + reversed.mLength);
+    return reversed;
+}
+
+template <class T>
+auto BasicKString<T>::Mapped(T (*map)(T)) const -> String {
+    String mapped = Mid(0);
+    std::transform(mapped.mBuffer, mapped.mBuffer + mapped.mLength, mapped.mBuffer, map);
+    return mapped;
+}
+
+template <class T>
+auto BasicKString<T>::Lower() const -> String {
+    return Mapped(detail::ToLower<T>);
+}
+
+template <class T>
+auto BasicKString<T>::Upper() const -> String {
+    return Mapped(detail::ToUpper<T>);
+}
+
+// Substrings and tokens
+
+template <class T>
+auto BasicKString<T>::Left(size_t count) const -> String {
+    return Mid(0, count);
+}
+
+template <class T>
+auto BasicKString<T>::Right(size_t count) const -> String {
+    return Mid(mLength - std::min(count, mLength));
+}
+
+template <class T>
+auto BasicKString<T>::Mid(size_t start) const -> String {
+    return Mid(start, mLength);
+}
+
+template <class T>
+auto BasicKString<T>::Mid(size_t start, size_t count) const -> String {
+    if (!IsOK() || start > mLength) return Invalid();
+    return String(mBuffer + start, std::min(count, mLength - start));
+}
+
+template <class T>
+int BasicKString<T>::GetTokenCount(const T* delimiters) const {
+    const View set = detail::OrEmpty(delimiters);
+    int count = 0;
+    for (View rest = Text(); !NextToken(rest, set).empty();) ++count;
+    return count;
+}
+
+template <class T>
+auto BasicKString<T>::GetToken(int index, const T* delimiters) const -> String {
+    if (index < 0 || index >= GetTokenCount(delimiters)) return String();
+
+    const View set = detail::OrEmpty(delimiters);
+    View rest = mBuffer;
+    for (int skipped = 0; skipped < index; ++skipped) NextToken(rest, set);
+    const View token = NextToken(rest, set);
+    return token.empty() ? Invalid() : String(token.data(), token.size());
+}
+
+// Searching and replacing
+
+template <class T>
+int BasicKString<T>::Find(const T* text, size_t start) const {
+    return text ? PositionOf(detail::Search(From(start), text)) : 0;
+}
+
+template <class T>
+int BasicKString<T>::Find(T ch, size_t start) const {
+    return PositionOf(detail::Search(From(start), ch));
+}
+
+template <class T>
+int BasicKString<T>::FindOneOf(const T* set, size_t start) const {
+    return PositionOf(detail::SearchAny(From(start), detail::OrEmpty(set)));
+}
+
+template <class T>
+int BasicKString<T>::ReverseFind(T ch) const {
+    return PositionOf(detail::SearchLast(mBuffer, ch));
+}
+
+template <class T>
+bool BasicKString<T>::FindAndReplace(const T* find, const T* replacement, size_t start) {
+    if (!find || !replacement) return false;
+    const T* const found = detail::Search(From(start), find);
+    if (!found) return false;
+
+    const auto position = static_cast<size_t>(found - mBuffer);
+    const View before = Text().substr(0, position);
+    const View after = Text().substr(position + View(find).size());
+    return AssignCopy({before, replacement, after}).IsOK();
+}
+
+// Line endings. As for every search, a 0 inside the text hides what follows it.
+
+template <class T>
+template <class Emit>
+auto BasicKString<T>::Rewritten(Emit emit) const -> String {
+    const size_t visible = View(mBuffer).size();
+    const View hidden = Text().substr(visible);
+
+    size_t length = hidden.size();
+    for (size_t position = 0; position < visible; ++position) emit(position, [&](T) { ++length; });
+
+    String result;
+    if (result.AllocBuffer(length)) {
+        T* out = result.mBuffer;
+        for (size_t position = 0; position < visible; ++position) {
+            emit(position, [&](T ch) { *out++ = ch; });
+        }
+        hidden.copy(out, hidden.size());
+    }
+    return result;
+}
+
+template <class T>
+auto BasicKString<T>::ConvertToWindows() const -> String {
+    return Rewritten([this](size_t position, auto put) {
+        const bool followsReturn = position > 0 && mBuffer[position - 1] == '\r';
+        if (mBuffer[position] == '\n' && !followsReturn) put('\r');
+        put(mBuffer[position]);
+    });
+}
+
+template <class T>
+auto BasicKString<T>::ConvertToUnix() const -> String {
+    return Rewritten([this](size_t position, auto put) {
+        if (mBuffer[position] != '\r' || mBuffer[position + 1] != '\n') put(mBuffer[position]);
+    });
+}
+
+template class BasicKString<wchar_t>;
+template class BasicKString<char>;
+
+// Wide strings only
+
+const KString& KString::AssignDigits(u64 value) {
+    return *this = NumberText<wchar_t>(value).Text();
+}
+
+KString KString::FromUTF8(const char* utf8) {
+    const std::string_view bytes = detail::OrEmpty(utf8);
+    KString decoded;
+    if (decoded.AllocBuffer(Platform::Utf8ToWide(bytes))) {
+        Platform::Utf8ToWide(bytes, decoded.Buffer(), decoded.GetLen());
+    }
+    return decoded;
+}
+
+size_t KString::ToUTF8(char* out, size_t size) const {
+    const size_t needed = GetUTF8Len();
+    if (!out || size < needed) return 0;
+    out[Platform::WideToUtf8(Buffer(), out, size)] = 0;
+    return needed;
+}
+
+size_t KString::GetUTF8Len() const { return Platform::WideToUtf8(Buffer()) + 1; }
+
+bool KString::IsEnglishString() const {
+    constexpr unsigned kAsciiEnd = 128;
+    return std::ranges::all_of(Text(), [](wchar_t ch) { return detail::Unsigned(ch) < kAsciiEnd; });
+}
+
+}  // namespace VEK::Objects
