@@ -13,10 +13,9 @@ public:
     ~NetObjectCountImpl() { T::DecreaseNetObjectCount(); }
 };
 
-/// Declares a class's live count and the `CurObjectCount` that answers it. The class's source file
-/// defines `mNetObjectCount`, so that host, library and plug-ins share one. Stands after
-/// `VEK_IDENTITY`, and leaves what follows it private.
-#define VEK_LIVE_COUNT()                                                          \
+/// Declares a class's live count. The class's source file defines `mNetObjectCount`, so that host,
+/// library and plug-ins share one. Stands after `VEK_IDENTITY`, and leaves what follows it private.
+#define VEK_LIVE_COUNTER()                                                        \
 public:                                                                           \
     static int mNetObjectCount;                                                   \
     static int NetObjectCount() {                                                 \
@@ -28,6 +27,11 @@ public:                                                                         
     static void DecreaseNetObjectCount() {                                        \
         std::atomic_ref(mNetObjectCount).fetch_sub(1, std::memory_order_relaxed); \
     }                                                                             \
-    int CurObjectCount() const override { return NetObjectCount(); }              \
                                                                                   \
 private:
+
+/// The same with the `CurObjectCount` that answers it, for a class whose base asks for one.
+#define VEK_LIVE_COUNT()                                             \
+public:                                                              \
+    int CurObjectCount() const override { return NetObjectCount(); } \
+    VEK_LIVE_COUNTER()

@@ -22,6 +22,7 @@ enum EOutOfMemoryIn : int;
 namespace Threads {
 class Mutex;
 class MutexCache;
+template <class L>
 class NamedLock;
 }  // namespace Threads
 
@@ -207,6 +208,7 @@ public:
 
 protected:
     friend class HeapManager;
+    template <class L>
     friend class Threads::NamedLock;
 
     /// Null while the library is not started.
