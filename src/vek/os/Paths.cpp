@@ -1,0 +1,114 @@
+#include "vek/os/Paths.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "vek/platform/Unicode.h"
+
+namespace VEK::OS {
+namespace {
+
+constexpr size_t kPathBufferSize = 1024;
+constexpr std::wstring_view kSeparators = L"\\/";
+constexpr size_t kNotFound = std::wstring_view::npos;
+
+std::string ExpandEnvironment(std::string_view text) {
+    std::string expanded;
+    for (;;) {
+        const size_t open = text.find('%');
+        const size_t close = open == kNotFound ? kNotFound : text.find('%', open + 1);
+        if (close == kNotFound) return expanded.append(text);
+        const std::string name(text.substr(open + 1, close - open - 1));
+        if (const char* const value = std::getenv(name.c_str())) {
+            expanded.append(text.substr(0, open)).append(value);
+            text.remove_prefix(close + 1);
+        } else {
+            // The second '%' may yet open a name.
+            expanded.append(text.substr(0, close));
+            text.remove_prefix(close);
+        }
+    }
+}
+
+/// Drive, directory, file name and extension.
+using PathParts = std::array<std::wstring_view, 4>;
+
+/// The directory and the extension are looked for only before the first of `stops`.
+PathParts Split(std::wstring_view path, std::wstring_view stops = {}) {
+    const size_t driveLength = path.size() >= 2 && path[1] == L':' ? 2 : 0;
+    const std::wstring_view rest = path.substr(driveLength);
+    const std::wstring_view searched = rest.substr(0, rest.find_first_of(stops));
+    const size_t separator = searched.find_last_of(kSeparators);
+    const size_t nameStart = separator == kNotFound ? 0 : separator + 1;
+    const std::wstring_view file = searched.substr(nameStart);
+    const std::wstring_view name = file.substr(0, file.rfind(L'.'));
+    return {path.substr(0, driveLength), rest.substr(0, nameStart), name,
+            rest.substr(nameStart + name.size())};
+}
+
+void Store(std::wstring_view part, wchar_t* out) {
+    if (!out) return;
+    std::char_traits<wchar_t>::move(out, part.data(), part.size());
+    out[part.size()] = 0;
+}
+
+}  // namespace
+
+wchar_t* NormalizePath(const wchar_t* path) try {
+    const Platform::NativeName native(path);
+    if (!native.Text()) return nullptr;
+    const std::string expanded = ExpandEnvironment(native.Text());
+    if (Platform::Utf8ToWide(expanded) + 1 >= kPathBufferSize) return nullptr;
+
+    const auto qualified = std::filesystem::absolute(expanded).lexically_normal();
+    wchar_t result[kPathBufferSize] = {};
+    const bool fits =
+        Platform::Utf8ToWide(qualified.native(), result, kPathBufferSize) < kPathBufferSize;
+    if (!fits || !std::filesystem::exists(qualified)) return nullptr;
+
+    // Callers may count on the whole buffer and append to the path.
+    auto* const block = static_cast<wchar_t*>(std::malloc(sizeof result));
+    if (block) std::ranges::copy(result, block);
+    return block;
+} catch (const std::exception&) {
+    return nullptr;
+}
+
+int wsplitpath(const wchar_t* path, wchar_t* dir, size_t size) {
+    if (!path || !dir) return -1;
+    const size_t separator = std::wstring_view(path).find_last_of(kSeparators);
+    if (separator == kNotFound || size < separator + 2) return -1;
+    Store({path, separator + 1}, dir);
+    return static_cast<int>(separator);
+}
+
+int wsplitpath(const wchar_t* path, wchar_t* drive, size_t driveSize, wchar_t* dir, size_t dirSize,
+               wchar_t* fname, size_t fnameSize, wchar_t* ext, size_t extSize) {
+    const std::array buffers = {drive, dir, fname, ext};
+    const std::array sizes = {driveSize, dirSize, fnameSize, extSize};
+    const PathParts parts = Split(path ? path : L"");
+
+    bool valid = path != nullptr;
+    bool fits = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        valid &= (buffers[i] == nullptr) == (sizes[i] == 0);
+        fits &= !buffers[i] || parts[i].size() < sizes[i];
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (sizes[i] != 0) Store(valid && fits ? parts[i] : L"", buffers[i]);
+    }
+    return !valid ? EINVAL : fits ? 0 : ERANGE;
+}
+
+void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* fname, wchar_t* ext) {
+    const std::array buffers = {drive, dir, fname, ext};
+    const PathParts parts = Split(path ? path : L"", L":");
+    for (size_t i = 0; i < parts.size(); ++i) Store(parts[i], buffers[i]);
+}
+
+}  // namespace VEK::OS

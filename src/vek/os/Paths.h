@@ -1,0 +1,31 @@
+#pragma once
+
+#include "vek/platform/Export.h"
+#include "vek/platform/Types.h"
+
+// The splitting functions work on the text alone, and take both '/' and '\' as separators.
+
+namespace VEK::OS {
+
+/// Expands each `%NAME%` that the environment knows and makes the path absolute, without "." and
+/// "..". The caller gives the result to `free`. Null when nothing exists there, when the expanded
+/// path has more than 1022 characters, or when the result has more than 1023.
+VEK_API wchar_t* NormalizePath(const wchar_t* path);
+
+/// Writes the directory with its last separator and answers that separator's index; -1 when there
+/// is none or no room.
+VEK_API int wsplitpath(const wchar_t* path, wchar_t* dir, size_t size);
+
+/// Splits into the drive ("D:"), the directory with its last separator, the file name, and the
+/// extension with its dot. A part that is not wanted is a null buffer of size 0. After `ERANGE`
+/// (no room) or `EINVAL`, every buffer is empty.
+VEK_API int wsplitpath(const wchar_t* path, wchar_t* drive, size_t driveSize, wchar_t* dir,
+                       size_t dirSize, wchar_t* fname, size_t fnameSize, wchar_t* ext,
+                       size_t extSize);
+
+/// The same into buffers that are null or large enough. Here everything from a ':' after the drive
+/// goes with the extension.
+VEK_API void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* fname,
+                         wchar_t* ext);
+
+}  // namespace VEK::OS
