@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "vek/containers/Elements.h"
 #include "vek/platform/Unicode.h"
 #include "vek/strings/detail/Text.h"
 
@@ -64,8 +65,7 @@ T BasicKString<T>::mInvalidSentinel = 0;
 
 template <class T>
 T& BasicKString<T>::Spare() {
-    thread_local T spare;
-    return spare = 0;
+    return detail::SpareElement<T>();
 }
 
 template <class T>

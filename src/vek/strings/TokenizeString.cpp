@@ -1,0 +1,18 @@
+#include "vek/strings/TokenizeString.h"
+
+namespace VEK::Objects {
+
+void TokenizeString(const KStringA& text, const KStringA& delimiter,
+                    _ArrayList<KStringA, NoLifetime<KStringA>>& pieces) {
+    if (delimiter[0] == 0) return;
+
+    size_t start = 0;
+    for (int found; (found = text.Find(delimiter, start)) >= 0;) {
+        const auto end = static_cast<size_t>(found);
+        pieces.Add(text.Mid(start, end - start));
+        start = end + delimiter.GetLen();
+    }
+    if (start < text.GetLen()) pieces.Add(text.Mid(start));
+}
+
+}  // namespace VEK::Objects

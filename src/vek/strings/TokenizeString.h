@@ -1,0 +1,14 @@
+#pragma once
+
+#include "vek/containers/ArrayList.h"
+#include "vek/strings/KString.h"
+
+namespace VEK::Objects {
+
+/// Appends to `pieces` what stands between the occurrences of the whole `delimiter`. Empty pieces
+/// are kept, except after the last occurrence. A delimiter that reads as empty adds nothing.
+/// Neither string may be an element of `pieces`.
+VEK_API void TokenizeString(const KStringA& text, const KStringA& delimiter,
+                            _ArrayList<KStringA, NoLifetime<KStringA>>& pieces);
+
+}  // namespace VEK::Objects
