@@ -178,8 +178,7 @@ private:
 };
 
 GridLocaleStrategy* GridLocaleStrategy::MakeStrategy() {
-    ClassFactory* const factory = ObjModel::Factory();
-    IClone* const clone = factory ? factory->Create(InterfaceID()) : nullptr;
+    IClone* const clone = ObjModel::Factory().Create(InterfaceID());
     auto* const strategy = dynamic_cast<GridLocaleStrategy*>(clone);
     // A host may have put a prototype of another class under the name.
     if (!strategy) delete clone;
@@ -201,19 +200,17 @@ GridLocaleStrategy* GridLocaleStrategy::MakeStrategy(double cellSize, const vec3
 }
 
 bool GridLocaleStrategy::Initialize() {
-    ClassFactory* const factory = ObjModel::Factory();
-    if (!factory) return false;
-    if (factory->Contains(InterfaceID())) return true;
+    ClassFactory& factory = ObjModel::Factory();
+    if (factory.Contains(InterfaceID())) return true;
 
     auto prototype = GridLocaleStrategyImp::Make(detail::Lattice());
-    if (!prototype || !factory->AddObject(InterfaceID(), prototype.get())) return false;
+    if (!prototype || !factory.AddObject(InterfaceID(), prototype.get())) return false;
     static_cast<void>(prototype.release());
     return true;
 }
 
 bool GridLocaleStrategy::Shutdown() {
-    ClassFactory* const factory = ObjModel::Factory();
-    return factory && factory->RemoveObject(InterfaceID());
+    return ObjModel::Factory().RemoveObject(InterfaceID());
 }
 
 }  // namespace VEK::Objects

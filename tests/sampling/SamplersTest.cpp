@@ -1,0 +1,175 @@
+#include "vek/sampling/Samplers.h"
+
+#include <array>
+#include <climits>
+#include <vector>
+
+#include "support/Matchers.h"
+#include "support/TestAllocator.h"
+#include "vek/sampling/RandomGeneratorDMC16.h"
+#include "vek/strings/UniqueStringTable.h"
+
+namespace VEK::Objects {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Coordinates = std::vector<float>;
+
+/// The coordinates of the remaining points, one after another.
+Coordinates Drain(ISampleGenerator& sampler) {
+    Coordinates all;
+    for (float point[2]; sampler.NextSample(point);) all.insert(all.end(), point, point + sampler.Dimension());
+    return all;
+}
+
+Coordinates Draw(ISampleGenerator& sampler, int total) {
+    sampler.TotalSampleCount(total);
+    sampler.Reset();
+    return Drain(sampler);
+}
+
+auto Are(const std::vector<double>& expected) { return testing::Pointwise(Near(1e-6), expected); }
+
+/// Answers 0.25 and 0.75 in turn.
+class Alternating : public RandomGeneratorDMC16 {
+public:
+    double Random() override { return mValue = 1 - mValue; }
+    ARandomGenerator* Duplicate() const override { return New<Alternating>(*this); }
+
+private:
+    double mValue = 0.75;
+};
+
+void UseAlternating(ISampleGenerator& sampler) {
+    const Owned<ARandomGenerator> previous(sampler.RandomGenerator());
+    sampler.RandomGenerator(New<Alternating>());
+}
+
+TEST(Samplers, UniformPointsIncludeBothEnds) {
+    UniformSampler1 sampler;
+    EXPECT_THAT(Draw(sampler, 5), Are({0, 0.25, 0.5, 0.75, 1}));
+    EXPECT_THAT(Draw(sampler, 2), Are({0, 1}));
+    EXPECT_THAT(Draw(sampler, 1), Are({0}));
+    EXPECT_THAT(Draw(sampler, 0), IsEmpty());
+}
+
+TEST(Samplers, TheGridIsTheNearestSquare) {
+    UniformSampler2 sampler;
+    EXPECT_THAT(Drain(sampler), IsEmpty());
+    EXPECT_THAT(Draw(sampler, 5), Are({0.25, 0.25, 0.75, 0.25, 0.25, 0.75, 0.75, 0.75}));
+    EXPECT_EQ(Draw(sampler, 7).size(), 2u * 9);
+    EXPECT_THAT(Draw(sampler, 0), Are({0.5, 0.5}));
+    EXPECT_THAT(Draw(sampler, INT_MIN), Are({0.5, 0.5}));
+}
+
+TEST(Samplers, JitterIsAbsoluteOnTheLineAndScaledToTheCellInTheGrid) {
+    JitteredSampler1 line;
+    JitteredSampler2 grid;
+    RandomSampler2 scattered;
+    UseAlternating(line);
+    UseAlternating(grid);
+    UseAlternating(scattered);
+    EXPECT_THAT(Draw(line, 4), Are({-0.125, 0.625, 0.375, 1.125}));
+    EXPECT_THAT(Draw(grid, 4), Are({0.125, 0.375, 0.625, 0.375, 0.125, 0.875, 0.625, 0.875}));
+    scattered.JitterStrength(0.5f);
+    EXPECT_THAT(Draw(scattered, 1), Are({0.375, 0.625}));
+    scattered.JitterIterations(3);
+    EXPECT_THAT(Draw(scattered, 1), Are({11 / 24.0, 13 / 24.0}));
+    scattered.JitterIterations(0);
+    EXPECT_THAT(Draw(scattered, 1), Are({0.5, 0.5}));
+
+    const Owned<IClone> clone(line.Clone());
+    EXPECT_THAT(Draw(dynamic_cast<JitteredSampler1&>(*clone), 2), Are({0, 1}));
+}
+
+TEST(Samplers, QuasiRandomPointsStartAfterTheFirstSeed) {
+    HammersleySampler2 hammersley;
+    HaltonSampler2 halton;
+    EXPECT_THAT(Draw(hammersley, 4), Are({0.125, 0.5, 0.375, 0.25, 0.625, 0.75, 0.875, 0.125}));
+    EXPECT_THAT(Draw(halton, 3), Are({0.5, 1 / 3.0, 0.25, 2 / 3.0, 0.75, 1 / 9.0}));
+
+    const unsigned two = 2, largest = UINT_MAX;
+    hammersley.SetSeeds(1, &two);
+    halton.SetSeeds(1, &two);
+    EXPECT_THAT(Draw(hammersley, 2), Are({0.25, 0.75, 0.75, 0.125}));
+    EXPECT_THAT(Draw(halton, 3), Are({0.75, 1 / 9.0}));
+    halton.SetSeeds(1, &largest);
+    EXPECT_THAT(Draw(halton, 0), IsEmpty());
+    EXPECT_EQ(halton.TotalSampleCount(), 1);
+}
+
+TEST(Samplers, CountsAreExactBeyondThePrecisionOfFloat) {
+    HammersleySampler2 hammersley;
+    EXPECT_EQ(Draw(hammersley, 5859).size(), 2u * 5859);
+
+    UniformSampler1 line;
+    line.TotalSampleCount((1 << 24) + 3);
+    int count = 0;
+    float last = 0;
+    while (count <= line.TotalSampleCount() && line.NextSample(&last)) ++count;
+    EXPECT_EQ(count, line.TotalSampleCount());
+    EXPECT_EQ(last, 1);
+}
+
+TEST(Samplers, KeepTheirSeeds) {
+    std::array<unsigned, 4> kept{};
+    EXPECT_EQ(HaltonSampler2().GetSeeds(4, kept.data()), 0);
+    RandomSampler2 sampler;
+    const Coordinates usual = Draw(sampler, 3);
+    EXPECT_EQ(sampler.GetSeeds(4, kept.data()), 2);
+    EXPECT_THAT(kept, ElementsAre(521288629, 362436069, 0, 0));
+
+    const unsigned many[] = {11, 12, 13, 14, 15, 16};
+    sampler.SetSeeds(6, many);
+    EXPECT_NE(Draw(sampler, 3), usual);
+    sampler.GetSeeds(4, kept.data());
+    EXPECT_THAT(kept, ElementsAre(11, 12, 0, 0));
+    sampler.SetSeeds(2, nullptr);
+    EXPECT_EQ(Draw(sampler, 3), usual);
+}
+
+TEST(Samplers, AreNamedAfterTheirClass) {
+    EXPECT_EQ(UniformSampler1().Name(), Intern(L"UniformSampler1"));
+    EXPECT_EQ(JitteredSampler2().Name(), Intern(L"JitteredSampler2"));
+    EXPECT_EQ(HaltonSampler2().SuperClass(), nullptr);
+}
+
+template <class Sampler>
+class AnySampler : public testing::Test {};
+using AllSamplers = testing::Types<UniformSampler1, JitteredSampler1, UniformSampler2, RandomSampler2, JitteredSampler2, HammersleySampler2, HaltonSampler2>;
+TYPED_TEST_SUITE(AnySampler, AllSamplers);
+
+TYPED_TEST(AnySampler, ResetReplaysAndCopiesGoOnByThemselves) {
+    TypeParam sampler, assigned;
+    Coordinates expected = Draw(sampler, 9);
+    ASSERT_EQ(expected.size(), 9u * sampler.Dimension());
+    EXPECT_THAT(Drain(sampler), IsEmpty());
+    EXPECT_EQ(Draw(sampler, 9), expected);
+
+    float first[2];
+    sampler.Reset();
+    sampler.NextSample(first);
+    expected.erase(expected.begin(), expected.begin() + sampler.Dimension());
+    sampler.AddVoidAttachment(Intern(L"owner"), first);
+    auto* const clone = dynamic_cast<TypeParam*>(sampler.Clone());
+    assigned = sampler;
+    for (TypeParam* copy : {&sampler, clone, &assigned}) EXPECT_EQ(Drain(*copy), expected);
+    EXPECT_EQ(clone->Name(), sampler.Name());
+    EXPECT_EQ(clone->Attachments(), nullptr);
+    clone->Delete();
+}
+
+TYPED_TEST(AnySampler, ACloneIsWholeOrNull) {
+    SweepAllocationFailures([] {
+        TypeParam sampler;
+        const Owned<IClone> clone(sampler.Clone());
+        if (clone) {
+            EXPECT_EQ(Draw(dynamic_cast<TypeParam&>(*clone), 4), Draw(sampler, 4));
+        }
+    });
+}
+
+}  // namespace
+}  // namespace VEK::Objects
