@@ -7,7 +7,7 @@
 #include "support/Matchers.h"
 #include "support/TestAllocator.h"
 #include "vek/sampling/RandomGeneratorDMC16.h"
-#include "vek/strings/UniqueStringTable.h"
+#include "vek/strings/Intern.h"
 
 namespace VEK::Objects {
 namespace {

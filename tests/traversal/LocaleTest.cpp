@@ -7,7 +7,7 @@
 #include "support/ErrorLog.h"
 #include "support/Matchers.h"
 #include "support/TestAllocator.h"
-#include "vek/strings/UniqueStringTable.h"
+#include "vek/strings/Intern.h"
 #include "vek/traversal/GridLocaleStrategy.h"
 
 namespace VEK::Objects {

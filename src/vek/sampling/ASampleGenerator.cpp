@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "vek/sampling/RandomGeneratorDMC16.h"
-#include "vek/strings/UniqueStringTable.h"
+#include "vek/strings/Intern.h"
 
 namespace VEK::Objects {
 

@@ -1,7 +1,5 @@
 #include "vek/traversal/GridLocaleStrategy.h"
 
-#include <oneapi/tbb/spin_rw_mutex.h>
-
 #include <bit>
 #include <cmath>
 
@@ -86,7 +84,7 @@ public:
         const vec3<double> cell = mLattice.CellOf(point);
         if (!IsFinite(cell)) return nullptr;
 
-        tbb::spin_rw_mutex::scoped_lock lock(mMutex, /*write=*/false);
+        Threads::ReadWriteSpinMutex::scoped_lock lock(mMutex, /*write=*/false);
         if (GridLocale* const* found = mLocales.Find(cell)) return *found;
         // The upgrade may let another writer in first.
         lock.upgrade_to_writer();
