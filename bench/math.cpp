@@ -21,7 +21,8 @@ std::vector<vec3<double>> RandomPoints(int count) {
     return points;
 }
 
-[[gnu::noinline]] mat4<float>& TripleLoop(mat4<float>& out, const mat4<float>& a, const mat4<float>& b) {
+[[gnu::noinline]] mat4<float>& TripleLoop(mat4<float>& out, const mat4<float>& a,
+                                          const mat4<float>& b) {
     mat4<float> product;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
@@ -36,7 +37,8 @@ void Multiply(benchmark::State& state) {
     // Few enough to stay in the first-level cache, so that the arithmetic is what is timed.
     constexpr int kMatrices = 128;
     std::vector<mat4<float>> factors, products(kMatrices);
-    for (const auto& point : RandomPoints(kMatrices + 1)) factors.push_back(mat4<float>::Translation(vec3<float>(point)));
+    for (const auto& point : RandomPoints(kMatrices + 1))
+        factors.push_back(mat4<float>::Translation(vec3<float>(point)));
     for (auto _ : state) {
         for (int i = 0; i < kMatrices; ++i) kMultiply(products[i], factors[i], factors[i + 1]);
         benchmark::DoNotOptimize(products.data());
@@ -46,7 +48,8 @@ void Multiply(benchmark::State& state) {
 }
 BENCHMARK(Multiply<Mat4Multiply>);
 BENCHMARK(Multiply<TripleLoop>);
-const Goal kMultiplyGoal("Mat4Multiply against a triple loop", "Multiply<Mat4Multiply>", Goal::kTimeAtMost, 1.1, "Multiply<TripleLoop>");
+const Goal kMultiplyGoal("Mat4Multiply against a triple loop", "Multiply<Mat4Multiply>",
+                         Goal::kTimeAtMost, 1.1, "Multiply<TripleLoop>");
 
 template <class Box>
 void IncludePoints(benchmark::State& state) {
@@ -60,7 +63,8 @@ void IncludePoints(benchmark::State& state) {
 }
 BENCHMARK(IncludePoints<VBox3>);
 BENCHMARK(IncludePoints<SBox3>);
-const Goal kIncludeGoal("Including points in VBox3 against SBox3", "IncludePoints<VBox3>", Goal::kTimeAtMost, 1.0, "IncludePoints<SBox3>");
+const Goal kIncludeGoal("Including points in VBox3 against SBox3", "IncludePoints<VBox3>",
+                        Goal::kTimeAtMost, 1.0, "IncludePoints<SBox3>");
 
 /// Every box against every other; about three pairs in ten overlap.
 template <class Box>
@@ -80,7 +84,8 @@ void Overlap(benchmark::State& state) {
 }
 BENCHMARK(Overlap<VBox3>);
 BENCHMARK(Overlap<SBox3>);
-const Goal kOverlapGoal("Overlap of VBox3 against SBox3", "Overlap<VBox3>", Goal::kTimeAtMost, 1.0, "Overlap<SBox3>");
+const Goal kOverlapGoal("Overlap of VBox3 against SBox3", "Overlap<VBox3>", Goal::kTimeAtMost, 1.0,
+                        "Overlap<SBox3>");
 
 }  // namespace
 }  // namespace VEK::Objects

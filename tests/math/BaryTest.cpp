@@ -10,10 +10,13 @@ using namespace Testing;
 using testing::ElementsAre;
 
 template <class Bary>
-vec3<float> Weights(const Bary& b) { return {b[0], b[1], b[2]}; }
+vec3<float> Weights(const Bary& b) {
+    return {b[0], b[1], b[2]};
+}
 
 auto HasWeights(double a, double b, double c) {
-    return testing::ResultOf([](const auto& bary) { return Weights(bary); }, Near(vec3(a, b, c), 1e-6));
+    return testing::ResultOf([](const auto& bary) { return Weights(bary); },
+                             Near(vec3(a, b, c), 1e-6));
 }
 
 TEST(BaryPoint, WeightsAreScaledToSumToOne) {

@@ -21,7 +21,9 @@ static_assert(sizeof(SBox3) == 64 && sizeof(VBox3) == 48 && sizeof(VRBox3) == 64
 static_assert(alignof(VBox3) == 16 && alignof(VRBox3) == 16);
 
 template <class Box>
-std::array<Point, 2> Corners(const Box& box) { return {box.Min(), box.Max()}; }
+std::array<Point, 2> Corners(const Box& box) {
+    return {box.Min(), box.Max()};
+}
 
 auto Spans(const Point& min, const Point& max, double tolerance = 0) {
     return testing::ResultOf([](const auto& box) { return Corners(box); },
@@ -148,7 +150,8 @@ TYPED_TEST(QueriedBox, Measures) {
 
 TYPED_TEST(QueriedBox, AxesAreOrderedByLength) {
     const std::pair<Point, vec3<int>> cases[] = {{{4, 2, 3}, {1, 2, 0}}, {{2, 2, 1}, {2, 1, 0}},
-        {{1, 2, 2}, {0, 2, 1}}, {{2, 1, 1}, {1, 2, 0}}, {{1, 1, 2}, {0, 1, 2}}, {{1, 1, 1}, {0, 1, 2}}};
+                                                 {{1, 2, 2}, {0, 2, 1}}, {{2, 1, 1}, {1, 2, 0}},
+                                                 {{1, 1, 2}, {0, 1, 2}}, {{1, 1, 1}, {0, 1, 2}}};
     for (const auto& [size, expected] : cases) {
         vec3<int> order;
         TypeParam(0, 0, 0, size.x, size.y, size.z).AxisByLength(order);
@@ -197,7 +200,8 @@ TYPED_TEST(QueriedBox, BadIndicesAreReported) {
     const TypeParam box(1, 2, 3, 4, 5, 6);
     vec3<float> corner(9, 9, 9);
     box.Corner(-1, corner);
-    EXPECT_EQ(corner, (std::is_same_v<TypeParam, SBox3> ? vec3<float>(9, 9, 9) : vec3<float>(1, 2, 3)));
+    EXPECT_EQ(corner,
+              (std::is_same_v<TypeParam, SBox3> ? vec3<float>(9, 9, 9) : vec3<float>(1, 2, 3)));
     EXPECT_EQ(box[8], box.Min());
     EXPECT_EQ(box.LengthByAxis(3), 0);
     EXPECT_EQ(box.Slab(-1), vec2<double>());

@@ -36,7 +36,8 @@ TEST(ADevMatrix, ElementsAreRowMajor) {
 }
 
 TEST(ADevMatrix, TheLeftOperandAppliesFirst) {
-    const ADevMatrix stretch = ADevMatrix::Scale({2, 4, 8}), move = ADevMatrix::Translation({5, 6, 7});
+    const ADevMatrix stretch = ADevMatrix::Scale({2, 4, 8}),
+                     move = ADevMatrix::Translation({5, 6, 7});
     ADevMatrix m = stretch;
     m.SetMultiply(m, move);
     EXPECT_EQ(Apply(m.Matrix(), {1, 1, 1}), vec3<float>(7, 10, 15));
@@ -47,7 +48,9 @@ TEST(ADevMatrix, TheLeftOperandAppliesFirst) {
 }
 
 TEST(ADevMatrix, RotationTurnsTheFrame) {
-    const auto turned = [](int axis) { return Apply(ADevMatrix::Rotation(axis, kTurn / 4).Matrix(), {1, 2, 3}); };
+    const auto turned = [](int axis) {
+        return Apply(ADevMatrix::Rotation(axis, kTurn / 4).Matrix(), {1, 2, 3});
+    };
     EXPECT_THAT(turned(0), Near(vec3(1, 3, -2), 1e-6));
     EXPECT_THAT(turned(1), Near(vec3(-3, 2, 1), 1e-6));
     EXPECT_THAT(turned(2), Near(vec3(2, -1, 3), 1e-6));
@@ -76,8 +79,11 @@ TEST(ADevMatrix, ProjectionBoundsReturnWhatBuiltTheProjection) {
         const float x = random.Number(1, 4), y = random.Number(1, 4);
         const float zNear = random.Number(1, 2), zFar = random.Number(3, 20);
         const auto expected = Pointwise(Near(1e-3), std::array{-x, x, -y, y, zNear, zFar});
-        EXPECT_THAT(bounds(ADevMatrix::ComputeOrthoProjection(2 * x, 2 * y, zNear, zFar, true)), expected);
-        EXPECT_THAT(bounds(ADevMatrix::ComputeFOVProjection(2 * std::atan(y / zNear), x / y, zNear, zFar, true)), expected);
+        EXPECT_THAT(bounds(ADevMatrix::ComputeOrthoProjection(2 * x, 2 * y, zNear, zFar, true)),
+                    expected);
+        EXPECT_THAT(bounds(ADevMatrix::ComputeFOVProjection(2 * std::atan(y / zNear), x / y, zNear,
+                                                            zFar, true)),
+                    expected);
     }
 }
 

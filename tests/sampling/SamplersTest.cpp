@@ -20,7 +20,8 @@ using Coordinates = std::vector<float>;
 /// The coordinates of the remaining points, one after another.
 Coordinates Drain(ISampleGenerator& sampler) {
     Coordinates all;
-    for (float point[2]; sampler.NextSample(point);) all.insert(all.end(), point, point + sampler.Dimension());
+    for (float point[2]; sampler.NextSample(point);)
+        all.insert(all.end(), point, point + sampler.Dimension());
     return all;
 }
 
@@ -138,7 +139,9 @@ TEST(Samplers, AreNamedAfterTheirClass) {
 
 template <class Sampler>
 class AnySampler : public testing::Test {};
-using AllSamplers = testing::Types<UniformSampler1, JitteredSampler1, UniformSampler2, RandomSampler2, JitteredSampler2, HammersleySampler2, HaltonSampler2>;
+using AllSamplers =
+    testing::Types<UniformSampler1, JitteredSampler1, UniformSampler2, RandomSampler2,
+                   JitteredSampler2, HammersleySampler2, HaltonSampler2>;
 TYPED_TEST_SUITE(AnySampler, AllSamplers);
 
 TYPED_TEST(AnySampler, ResetReplaysAndCopiesGoOnByThemselves) {

@@ -32,7 +32,8 @@ Point InWorld(const ADevMatrix* m, const ALocale* locale, const Point& point) {
 
 TEST(GridLocales, ACellIncludesItsLowerFaces) {
     const Strategy grid(GridLocaleStrategy::MakeStrategy());
-    const std::pair<double, double> cases[] = {{4999, 0}, {5000, 10000}, {-5000, 0}, {-5001, -10000}};
+    const std::pair<double, double> cases[] = {
+        {4999, 0}, {5000, 10000}, {-5000, 0}, {-5001, -10000}};
     for (const auto& [x, origin] : cases) {
         EXPECT_EQ(grid->GetLocale({x, 0, x})->LocaleOrigin(), Point(origin, 0, origin));
     }
@@ -112,14 +113,17 @@ TEST(GridLocales, SurviveAnyAllocationFailure) {
         ALocale* result = nullptr;
         const ADevMatrix twice = ALocaleStrategy::Multiply(nullptr, far, nullptr, far, result);
         EXPECT_EQ(InWorld(&twice, result, {}), 2 * OriginOf(far));
-        const AutoPtr moved = ALocaleStrategy::CalculateTransform(&SharedMatrix::Identity(), far, nullptr);
+        const AutoPtr moved =
+            ALocaleStrategy::CalculateTransform(&SharedMatrix::Identity(), far, nullptr);
     });
 }
 
 /// A shifted grid, on which the sum of two origins is no origin.
 class LocaleChanges : public testing::Test {
 protected:
-    const ALocale* AnyLocale() { return mRandom.Integer(0, 3) == 0 ? nullptr : mGrid->GetLocale(mRandom.Point(3e4)); }
+    const ALocale* AnyLocale() {
+        return mRandom.Integer(0, 3) == 0 ? nullptr : mGrid->GetLocale(mRandom.Point(3e4));
+    }
 
     ADevMatrix AnyMotion() {
         ADevMatrix m = ADevMatrix::Rotation(mRandom.Integer(0, 2), mRandom.Number(-3, 3));
@@ -160,7 +164,8 @@ TEST_F(LocaleChanges, InversesLeadBack) {
         const Point point = mRandom.Point();
         ALocale* result = nullptr;
         const ADevMatrix inverse = ALocaleStrategy::Invert(m, locale, result);
-        EXPECT_THAT(InWorld(&inverse, result, InWorld(m, locale, point)), Near(point, kLocalPrecision));
+        EXPECT_THAT(InWorld(&inverse, result, InWorld(m, locale, point)),
+                    Near(point, kLocalPrecision));
     }
 }
 
@@ -169,9 +174,11 @@ TEST_F(LocaleChanges, AProjectionLeadsToTheWorld) {
     const ADevMatrix projection = ADevMatrix::ComputeFOVProjection(1, 1, 1, 100, true);
     const ALocale* const locale = mGrid->GetLocale(Point());
     ALocale* result = nullptr;
-    const ADevMatrix product = ALocaleStrategy::Multiply(&move, nullptr, &projection, locale, result);
+    const ADevMatrix product =
+        ALocaleStrategy::Multiply(&move, nullptr, &projection, locale, result);
     EXPECT_EQ(result, nullptr);
-    EXPECT_THAT(InWorld(&product, nullptr, {0, 0, 5}), Near(InWorld(&projection, locale, {1, 2, 5}), kLocalPrecision));
+    EXPECT_THAT(InWorld(&product, nullptr, {0, 0, 5}),
+                Near(InWorld(&projection, locale, {1, 2, 5}), kLocalPrecision));
 }
 
 TEST_F(LocaleChanges, PointsMatricesAndBoxesKeepWorldPositions) {
@@ -185,7 +192,8 @@ TEST_F(LocaleChanges, PointsMatricesAndBoxesKeepWorldPositions) {
         const ADevMatrix model = ALocaleStrategy::CalculateTransform(m, from, to);
         EXPECT_THAT(InWorld(&model, to, point), Near(InWorld(&m, from, point), kLocalPrecision));
         const ADevMatrix view = ALocaleStrategy::CalculateViewTransform(from, m, to);
-        EXPECT_THAT(InWorld(&view, nullptr, point), Near(InWorld(&m, nullptr, there), kLocalPrecision));
+        EXPECT_THAT(InWorld(&view, nullptr, point),
+                    Near(InWorld(&m, nullptr, there), kLocalPrecision));
 
         const AutoPtr shared = New<SharedMatrix>(m);
         const AutoPtr sharedModel = ALocaleStrategy::CalculateTransform(shared.Get(), from, to);
@@ -210,12 +218,15 @@ TEST_F(LocaleChanges, LocalMatricesStayExactFarFromTheOrigin) {
 
         const ADevMatrix local = locale->LocalizeMatrix(model, offset);
         EXPECT_THAT(InWorld(&local, locale, point), Near(world, kLocalPrecision));
-        EXPECT_THAT(Apply(locale->GlobalizeMatrix(local, offset), offset + point), Near(world, kLocalPrecision));
+        EXPECT_THAT(Apply(locale->GlobalizeMatrix(local, offset), offset + point),
+                    Near(world, kLocalPrecision));
 
         const mat4<double> view(turn, -(turn * world));
         const ADevMatrix localView = locale->LocalizeViewMatrix(view);
-        EXPECT_THAT(InWorld(&localView, nullptr, world - locale->LocaleOrigin()), Near(Point(), kLocalPrecision));
-        EXPECT_THAT(Apply(locale->GlobalizeViewMatrix(localView), world), Near(Point(), kLocalPrecision));
+        EXPECT_THAT(InWorld(&localView, nullptr, world - locale->LocaleOrigin()),
+                    Near(Point(), kLocalPrecision));
+        EXPECT_THAT(Apply(locale->GlobalizeViewMatrix(localView), world),
+                    Near(Point(), kLocalPrecision));
     }
 }
 

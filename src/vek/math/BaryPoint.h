@@ -63,7 +63,9 @@ public:
     bool Equals(BaryPoint other) const { return *this == other; }
 
     /// Whether all three weights differ by strictly less than `tolerance`.
-    bool Equals(BaryPoint other, float tolerance) const { return FromCorner2().Equals(other.FromCorner2(), tolerance); }
+    bool Equals(BaryPoint other, float tolerance) const {
+        return FromCorner2().Equals(other.FromCorner2(), tolerance);
+    }
 
     /// Exactly on the line of a side. A point of a side is neither inside nor outside.
     bool IsEdge() const { return mU == 0 || mV == 0 || mU + mV == 1; }

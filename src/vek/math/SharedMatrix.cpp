@@ -38,7 +38,7 @@ SharedMatrix& MakeOnce(AutoPtr<SharedMatrix>& holder, Threads::SpinMutex& mutex,
 int SharedMatrix::mNetObjectCount = 0;
 constinit AutoPtr<SharedMatrix> SharedMatrix::mIdentity;
 constinit AutoPtr<SharedMatrix> SharedMatrix::mZeroMtx;
-constinit Threads::SpinMutex SharedMatrix::mMutex;
+Threads::SpinMutex SharedMatrix::mMutex;
 
 IClone* SharedMatrix::Clone() const { return New<SharedMatrix>(*this); }
 

@@ -11,7 +11,9 @@ UString* ISampleGenerator::superClass = nullptr;
 
 ASampleGenerator::ASampleGenerator(const wchar_t* name) { Name(Intern(name)); }
 
-ASampleGenerator::ASampleGenerator(const ASampleGenerator& other) : ISampleGenerator() { *this = other; }
+ASampleGenerator::ASampleGenerator(const ASampleGenerator& other) : ISampleGenerator() {
+    *this = other;
+}
 
 ASampleGenerator& ASampleGenerator::operator=(const ASampleGenerator& other) {
     if (this == &other) return *this;

@@ -15,11 +15,13 @@ float Jitter::Draw(ARandomGenerator* generator) const {
 }
 
 GridWalk::GridWalk(int cellCount)
-    : mCellsPerAxis(static_cast<int>(RoundHalfUp(std::sqrt(static_cast<float>(std::max(cellCount, 1)))))) {}
+    : mCellsPerAxis(
+          static_cast<int>(RoundHalfUp(std::sqrt(static_cast<float>(std::max(cellCount, 1)))))) {}
 
 std::optional<vec2<float>> GridWalk::Next() {
     if (mRow == mCellsPerAxis) return std::nullopt;
-    const vec2<float> center(StratumCenter(mColumn, mCellsPerAxis), StratumCenter(mRow, mCellsPerAxis));
+    const vec2<float> center(StratumCenter(mColumn, mCellsPerAxis),
+                             StratumCenter(mRow, mCellsPerAxis));
     if (++mColumn == mCellsPerAxis) {
         mColumn = 0;
         ++mRow;

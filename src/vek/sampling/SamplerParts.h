@@ -56,7 +56,9 @@ public:
     }
 
 protected:
-    explicit JitterSampler(const wchar_t* name) : Sampler<Self, kDimension>(name) { this->UseDefaultGenerator(); }
+    explicit JitterSampler(const wchar_t* name) : Sampler<Self, kDimension>(name) {
+        this->UseDefaultGenerator();
+    }
 
     std::optional<int> NextIndex() {
         if (mTaken >= this->TotalSampleCount()) return std::nullopt;
@@ -71,7 +73,9 @@ private:
 };
 
 /// The middle of stratum `index` of `count` equal strata of the unit interval.
-inline float StratumCenter(int index, int count) { return static_cast<float>((index + 0.5) / count); }
+inline float StratumCenter(int index, int count) {
+    return static_cast<float>((index + 0.5) / count);
+}
 
 /// Walks the cell centres of a square grid over the unit square, row by row.
 class VEK_API GridWalk {

@@ -14,8 +14,11 @@ ADevMatrix ValueOf(const SharedMatrix* m) { return m ? m->DevMatrix() : ADevMatr
 
 }  // namespace
 
-ADevMatrix ALocaleStrategy::Multiply(const ADevMatrix* a, const ALocale* localeA, const ADevMatrix* b, const ALocale* localeB, ALocale*& result) {
-    if (localeA || localeB) return StrategyOf(localeA, localeB).DoMultiply(a, localeA, b, localeB, result);
+ADevMatrix ALocaleStrategy::Multiply(const ADevMatrix* a, const ALocale* localeA,
+                                     const ADevMatrix* b, const ALocale* localeB,
+                                     ALocale*& result) {
+    if (localeA || localeB)
+        return StrategyOf(localeA, localeB).DoMultiply(a, localeA, b, localeB, result);
     result = nullptr;
     if (a && b) return ADevMatrix::Multiply(*a, *b);
     return a ? *a : b ? *b : ADevMatrix();
@@ -27,19 +30,23 @@ ADevMatrix ALocaleStrategy::Invert(const ADevMatrix* m, const ALocale* locale, A
     return m ? ADevMatrix::Invert(*m) : ADevMatrix();
 }
 
-ADevMatrix ALocaleStrategy::CalculateTransform(const ADevMatrix& m, const ALocale* from, const ALocale* to) {
+ADevMatrix ALocaleStrategy::CalculateTransform(const ADevMatrix& m, const ALocale* from,
+                                               const ALocale* to) {
     return from == to ? m : StrategyOf(from, to).DoCalculateTransform(m, from, to);
 }
 
-ADevMatrix ALocaleStrategy::CalculateViewTransform(const ALocale* from, const ADevMatrix& view, const ALocale* to) {
+ADevMatrix ALocaleStrategy::CalculateViewTransform(const ALocale* from, const ADevMatrix& view,
+                                                   const ALocale* to) {
     return from == to ? view : StrategyOf(from, to).DoCalculateViewTransform(from, view, to);
 }
 
-SharedMatrix* ALocaleStrategy::CalculateTransform(SharedMatrix* m, const ALocale* from, const ALocale* to) {
+SharedMatrix* ALocaleStrategy::CalculateTransform(SharedMatrix* m, const ALocale* from,
+                                                  const ALocale* to) {
     return from == to ? m : New<SharedMatrix>(CalculateTransform(ValueOf(m), from, to));
 }
 
-SharedMatrix* ALocaleStrategy::CalculateViewTransform(const ALocale* from, SharedMatrix* view, const ALocale* to) {
+SharedMatrix* ALocaleStrategy::CalculateViewTransform(const ALocale* from, SharedMatrix* view,
+                                                      const ALocale* to) {
     return from == to ? view : New<SharedMatrix>(CalculateViewTransform(from, ValueOf(view), to));
 }
 

@@ -70,7 +70,8 @@ public:
     }
 
     ~GridLocaleStrategyImp() override {
-        for (auto entry = mLocales.GetIterator(); entry.MoveNext();) DeleteObject(entry.Current().value);
+        for (auto entry = mLocales.GetIterator(); entry.MoveNext();)
+            DeleteObject(entry.Current().value);
     }
 
     IClone* Clone() const override { return Make(mLattice).release(); }
@@ -94,7 +95,8 @@ public:
         return locale && mLocales.Add(cell, locale.get()) ? locale.release() : nullptr;
     }
 
-    ADevMatrix DoMultiply(const ADevMatrix* a, const ALocale* localeA, const ADevMatrix* b, const ALocale* localeB, ALocale*& result) override {
+    ADevMatrix DoMultiply(const ADevMatrix* a, const ALocale* localeA, const ADevMatrix* b,
+                          const ALocale* localeB, ALocale*& result) override {
         ADevMatrix m = b ? *b : ADevMatrix();
         result = Rebase(OriginOf(localeA), m, localeB);
         if (a) m.SetMultiply(*a, m);
@@ -108,17 +110,20 @@ public:
         return inverse;
     }
 
-    vec3<double> TransformPoint(const vec3<double>& point, const ALocale* from, const ALocale* to) const override {
+    vec3<double> TransformPoint(const vec3<double>& point, const ALocale* from,
+                                const ALocale* to) const override {
         return point + Shift(from, to);
     }
 
-    ADevMatrix DoCalculateTransform(const ADevMatrix& m, const ALocale* from, const ALocale* to) const override {
+    ADevMatrix DoCalculateTransform(const ADevMatrix& m, const ALocale* from,
+                                    const ALocale* to) const override {
         ADevMatrix moved = m;
         moved.Offset(vec3<float>(Shift(from, to)));
         return moved;
     }
 
-    ADevMatrix DoCalculateViewTransform(const ALocale* from, const ADevMatrix& view, const ALocale* to) const override {
+    ADevMatrix DoCalculateViewTransform(const ALocale* from, const ADevMatrix& view,
+                                        const ALocale* to) const override {
         return Narrow(ShiftBefore(Shift(from, to), Widen(view)));
     }
 
@@ -147,7 +152,9 @@ private:
     };
 
     /// What to add to coordinates in `from` to have them in `to`.
-    static vec3<double> Shift(const ALocale* from, const ALocale* to) { return OriginOf(from) - OriginOf(to); }
+    static vec3<double> Shift(const ALocale* from, const ALocale* to) {
+        return OriginOf(from) - OriginOf(to);
+    }
 
     bool SetGrid(double cellSize, const vec3<double>& origin, bool halfCell) {
         if (mLocales.Count() > 0 || !(cellSize > 0)) return false;
@@ -162,7 +169,8 @@ private:
         const mat4<double> wide = Widen(m);
         const vec4<double> image = wide * vec4<double>(from, 1);
         const double m44 = wide[3][3];
-        ALocale* const locale = m44 == 0 ? nullptr : GetLocale(image.xyz() / image.w + OriginOf(target));
+        ALocale* const locale =
+            m44 == 0 ? nullptr : GetLocale(image.xyz() / image.w + OriginOf(target));
 
         const vec3<double> shift = Shift(target, locale);
         mat4<double> rebased = ShiftAfter(wide, shift);
@@ -190,7 +198,8 @@ GridLocaleStrategy* GridLocaleStrategy::MakeStrategy(double cellSize) {
     return nullptr;
 }
 
-GridLocaleStrategy* GridLocaleStrategy::MakeStrategy(double cellSize, const vec3<double>& origin, bool halfCell) {
+GridLocaleStrategy* GridLocaleStrategy::MakeStrategy(double cellSize, const vec3<double>& origin,
+                                                     bool halfCell) {
     GridLocaleStrategy* const strategy = MakeStrategy(cellSize);
     if (!strategy || strategy->SetOrigin(origin, halfCell)) return strategy;
     strategy->Delete();
@@ -207,8 +216,6 @@ bool GridLocaleStrategy::Initialize() {
     return true;
 }
 
-bool GridLocaleStrategy::Shutdown() {
-    return ObjModel::Factory().RemoveObject(InterfaceID());
-}
+bool GridLocaleStrategy::Shutdown() { return ObjModel::Factory().RemoveObject(InterfaceID()); }
 
 }  // namespace VEK::Objects

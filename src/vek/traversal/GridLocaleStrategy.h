@@ -18,7 +18,8 @@ public:
     /// origin. End it with `Delete`. Null when there is no prototype or a setting is refused.
     static GridLocaleStrategy* MakeStrategy();
     static GridLocaleStrategy* MakeStrategy(double cellSize);
-    static GridLocaleStrategy* MakeStrategy(double cellSize, const vec3<double>& origin, bool halfCell);
+    static GridLocaleStrategy* MakeStrategy(double cellSize, const vec3<double>& origin,
+                                            bool halfCell);
 
     /// Register and remove the prototype. The library calls them as it starts and stops.
     static bool Initialize();

@@ -17,7 +17,9 @@ public:
 
     /// A cell includes its lower faces. From 2^29 cells out, cells are merged into blocks.
     vec3<double> CellOf(const vec3<double>& point) const;
-    vec3<double> CenterOf(const vec3<double>& cell) const { return mCellSize * cell + mSnappedOrigin; }
+    vec3<double> CenterOf(const vec3<double>& cell) const {
+        return mCellSize * cell + mSnappedOrigin;
+    }
 
 private:
     double WrapToCell(double coordinate) const;
