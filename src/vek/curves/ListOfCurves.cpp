@@ -1,0 +1,134 @@
+#include "vek/curves/ListOfCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vek/primitives/APrimitiveContext.h"
+#include "vek/primitives/IIndexBufferBuilder.h"
+#include "vek/primitives/IVertexBufferBuilder.h"
+
+namespace VEK::Objects {
+namespace {
+
+constexpr int kSamplesForLines = 32;
+
+/// Narrows an interval to the part between two fractions of its length, for as long as it lives.
+template <class T>
+class NarrowedInterval {
+public:
+    NarrowedInterval(ParamInterval<T>& interval, T from, T to)
+        : mInterval(interval), mWhole(interval) {
+        interval.LowerUpper(std::lerp(mWhole.Lower(), mWhole.Upper(), from),
+                            std::lerp(mWhole.Lower(), mWhole.Upper(), to));
+    }
+    ~NarrowedInterval() { mInterval = mWhole; }
+
+    NarrowedInterval(const NarrowedInterval&) = delete;
+    NarrowedInterval& operator=(const NarrowedInterval&) = delete;
+
+private:
+    ParamInterval<T>& mInterval;
+    const ParamInterval<T> mWhole;
+};
+
+/// Writes the index pairs that draw the vertices [first, end) as `type` does without indices.
+void AddPairs(IIndexBufferBuilder& ib, EPrimitiveType type, int first, int end) {
+    if (type != kLineStrip && type != kLines) return;
+    const int stride = type == kLines ? 2 : 1;
+    for (int vertex = first; vertex < end - 1; vertex += stride) {
+        const unsigned from = vertex;
+        const unsigned pair[] = {from, from + 1};
+        ib.AddIndices(0, 2, pair, 0);
+    }
+}
+
+/// Appends both indices or neither.
+bool AddPair(ListOfInts& indices, int from, int to) {
+    if (!indices.Add(from)) return false;
+    if (indices.Add(to)) return true;
+    indices.RemoveAt(indices.Count() - 1);
+    return false;
+}
+
+}  // namespace
+
+template class _ListBase<Curve<float>*, RefCountedLifetime<Curve<float>*>>;
+template class _ListBase<Curve<double>*, RefCountedLifetime<Curve<double>*>>;
+template class _ArrayList<Curve<float>*, RefCountedLifetime<Curve<float>*>>;
+template class _ArrayList<Curve<double>*, RefCountedLifetime<Curve<double>*>>;
+
+template <class T>
+ListOfCurves<T>& ListOfCurves<T>::operator=(const ListOfCurves& other) {
+    List::operator=(other);
+    return *this;
+}
+
+template <class T>
+SBox3 ListOfCurves<T>::BoundingBox() const {
+    SBox3 box;
+    for (const Curve<T>* member : *this) {
+        if (member) box.IncludeBox(member->BoundingBox());
+    }
+    return box;
+}
+
+template <class T>
+bool ListOfCurves<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
+                                   const ListOfInts&, const APrimitiveContext* ctx) const {
+    if (!vb || !ib) return false;
+
+    AutoPtr<APrimitiveContext> centered;
+    if (!ctx || !ctx->IsOverrideOffset()) {
+        centered = ContextWithOffset(ctx, GeometryOffset());
+        if (!centered) return false;
+        ctx = centered.Get();
+    }
+
+    // Along the chain, member k runs from k to k + 1.
+    const T start = static_cast<T>(this->Count()) * this->Interval().Lower();
+    const T end = static_cast<T>(this->Count()) * this->Interval().Upper();
+    ListOfInts counts;
+    for (int k = 0; k < this->Count(); ++k) {
+        const T from = start - static_cast<T>(k);
+        const T to = end - static_cast<T>(k);
+        Curve<T>* const member = this->Data()[k];
+        const bool isDrawn = member && from < 1 && to > 0;
+        if (!isDrawn) continue;
+
+        const NarrowedInterval part(member->Interval(), std::max<T>(from, 0), std::min<T>(to, 1));
+        SampleAsLines(*member, *vb, *ib, counts, ctx);
+    }
+    return true;
+}
+
+template <class T>
+void ListOfCurves<T>::SampleAsLines(const Curve<T>& member, IVertexBufferBuilder& vb,
+                                    IIndexBufferBuilder& ib, ListOfInts& counts,
+                                    const APrimitiveContext* ctx) {
+    const int firstVertex = vb.VertexCount();
+    const int indicesBefore = ib.IndexCount();
+    member.ActiveSamplingCount(counts, ctx);
+    member.SamplePointsInList(&vb, &ib, counts, ctx);
+    if (ib.IndexCount() > indicesBefore) return;
+
+    AddPairs(ib, member.PrimitiveType(ctx), firstVertex, vb.VertexCount());
+    ib.SetPrimitiveType(kLines);
+}
+
+template <class T>
+void ListOfCurves<T>::GetSampleLines(ListOfPoints3D<T>& points, ListOfInts& indices) const {
+    ListOfPoints3D<T> samples(kSamplesForLines);
+    for (const Curve<T>* member : *this) {
+        if (!member) continue;
+        member->GetSamplePoints(kSamplesForLines, samples, nullptr);
+        for (int i = 0; i < samples.Count(); ++i) {
+            const int index = points.Count();
+            if (!points.Add(samples[i])) return;
+            if (i > 0 && !AddPair(indices, index - 1, index)) return;
+        }
+    }
+}
+
+VEK_INSTANTIATE_PRECISIONS(ListOfCurves);
+
+}  // namespace VEK::Objects

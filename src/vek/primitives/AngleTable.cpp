@@ -1,0 +1,86 @@
+#include "vek/primitives/AngleTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace VEK::Objects {
+namespace {
+
+template <class T>
+Angle<T> Sum(const Angle<double>& a, const Angle<double>& b) {
+    return {static_cast<T>(a.cos * b.cos - a.sin * b.sin),
+            static_cast<T>(a.sin * b.cos + a.cos * b.sin)};
+}
+
+/// Fills `angles` with `first`, `first + step` and so on, in turns. Each run starts from an angle
+/// worked out afresh and adds the same few multiples of the step, so no error builds up.
+template <class T>
+void FillEvenly(std::span<Angle<T>> angles, double first, double step) {
+    constexpr size_t kRun = 64;
+    Angle<double> multiples[kRun];
+    multiples[1] = Angle<double>::FromTurns(step);
+    for (size_t i = 2; i < std::min(kRun, angles.size()); ++i) {
+        multiples[i] = Sum<double>(multiples[i / 2], multiples[i - i / 2]);
+    }
+    for (size_t start = 0; start < angles.size(); start += kRun) {
+        const auto base = Angle<double>::FromTurns(first + static_cast<double>(start) * step);
+        const size_t length = std::min(kRun, angles.size() - start);
+        for (size_t i = 0; i < length; ++i) angles[start + i] = Sum<T>(base, multiples[i]);
+    }
+}
+
+/// What is left of `turns` without its whole turns: at most a half either way.
+double PartTurn(double turns) { return turns - std::rint(turns); }
+
+bool IsWholeTurns(double turns) {
+    return std::abs(turns) > 0.5 && std::abs(PartTurn(turns)) < kTolerance;
+}
+
+}  // namespace
+
+template <class T>
+Angle<T> Angle<T>::FromTurns(double turns) {
+    const double part = PartTurn(turns);
+    const double quarters = std::rint(4 * part);
+    const double rest = (part - quarters / 4) * kTurn;
+    const T cos = static_cast<T>(std::cos(rest));
+    const T sin = static_cast<T>(std::sin(rest));
+    if (quarters == 0) return {cos, sin};
+    if (quarters == 1) return {-sin, cos};
+    if (quarters == -1) return {sin, -cos};
+    return {-cos, -sin};
+}
+
+template <class T>
+AngleTable<T>::AngleTable(double first, double last, int count) : mAngles(std::max(count, 0)) {
+    Fill(first / kTurn, last / kTurn);
+}
+
+template <class T>
+AngleTable<T>::AngleTable(const ParamInterval<T>& interval, double sweep, int count)
+    : mAngles(std::max(count, 0)) {
+    const double turns = sweep / kTurn;
+    Fill(interval.Lower() * turns, interval.Upper() * turns);
+}
+
+template <class T>
+void AngleTable<T>::Fill(double firstTurns, double lastTurns) {
+    const std::span<Angle<T>> angles(mAngles.Data(), mAngles.Count());
+    if (angles.empty()) return;
+
+    // Dividing before subtracting keeps the step finite over the widest range.
+    const double gaps = std::max(Count() - 1, 1);
+    const double step = PartTurn(lastTurns / gaps) - PartTurn(firstTurns / gaps);
+    FillEvenly(angles, PartTurn(firstTurns), step);
+
+    if (angles.size() == 1) return;
+    angles.back() =
+        IsWholeTurns(lastTurns - firstTurns) ? angles.front() : Angle<T>::FromTurns(lastTurns);
+}
+
+template struct Angle<float>;
+template struct Angle<double>;
+VEK_INSTANTIATE_PRECISIONS(AngleTable);
+
+}  // namespace VEK::Objects

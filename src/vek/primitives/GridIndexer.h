@@ -1,0 +1,52 @@
+#pragma once
+
+#include "vek/platform/Export.h"
+#include "vek/primitives/PrimitiveTypes.h"
+
+namespace VEK::Objects {
+
+class APrimitiveContext;
+class IIndexBufferBuilder;
+
+/// Lines under either wire mode, else triangles.
+VEK_API EPrimitiveType GridPrimitiveType(const APrimitiveContext* ctx);
+
+/// Joins the vertices of a grid that was written row by row, taking its cells in the same order.
+/// Setting the primitive type is left to the caller. A cell's corners are named
+///
+///     a b    one row
+///     c d    the next
+class VEK_API GridIndexer {
+public:
+    enum EOrientation : int {
+        /// Triangles (a, d, c), (a, b, d) where the context's handedness equals
+        /// `ObjModel::FrontIsCounterClockwise`, else (a, c, d), (a, d, b). Lines from a go to c, d,
+        /// b.
+        kRegular,
+        /// The other winding, as on a torus. Lines from a go to b, d, c.
+        kMirrored
+    };
+
+    /// With fewer than two rows or columns there are no cells.
+    GridIndexer(int columns, int rows, int firstIndex, EOrientation orientation = kRegular);
+
+    /// Triangles or lines, as the context's mode asks.
+    void Write(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const;
+
+    /// Two triangles for each cell, whatever the context's mode.
+    void WriteTriangles(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const;
+
+private:
+    /// Every side once, and each cell's (a, d) where `diagonals` is set.
+    void WriteLines(IIndexBufferBuilder& ib, bool diagonals) const;
+
+    template <class Visitor>
+    void ForEachCell(Visitor visit) const;
+
+    unsigned mColumns;
+    unsigned mRows;
+    unsigned mFirstIndex;
+    bool mIsMirrored;
+};
+
+}  // namespace VEK::Objects

@@ -1,0 +1,39 @@
+#include "vek/primitives/ListOfPoints3D.h"
+
+#include <climits>
+#include <functional>
+
+namespace VEK::Objects {
+
+template class _ListBase<vec3<float>, NoLifetime<vec3<float>>>;
+template class _ListBase<vec3<double>, NoLifetime<vec3<double>>>;
+template class _ArrayList<vec3<float>, NoLifetime<vec3<float>>>;
+template class _ArrayList<vec3<double>, NoLifetime<vec3<double>>>;
+
+template <class T>
+ListOfPoints3D<T>::ListOfPoints3D(const ListOfPoints3D& other) : List() {
+    for (const vec3<T>& point : other) {
+        if (!this->Add(point)) break;
+    }
+}
+
+template <class T>
+bool ListOfPoints3D<T>::Append(int count, const vec3<T>* points) {
+    if (count > this->Capacity() - this->Count()) {
+        // The list's own points move with its array.
+        const vec3<T>* const first = this->Data();
+        const bool areOwn =
+            !std::less()(points, first) && std::less()(points, first + this->Count());
+        const auto position = areOwn ? points - first : 0;
+        if (count > INT_MAX - this->Capacity() || !this->SetCapacity(this->Capacity() + count)) {
+            return false;
+        }
+        if (areOwn) points = this->Data() + position;
+    }
+    for (int i = 0; i < count; ++i) this->Add(points[i]);
+    return true;
+}
+
+VEK_INSTANTIATE_PRECISIONS(ListOfPoints3D);
+
+}  // namespace VEK::Objects
