@@ -1,0 +1,105 @@
+// The members of ObjModel that recover from a failed allocation.
+
+#include <oneapi/tbb/scalable_allocator.h>
+
+#include <atomic>
+#include <new>
+
+#include "vek/core/IOutOfMemoryHandler.h"
+#include "vek/core/ObjModel.h"
+#include "vek/memory/AMemoryMonitor.h"
+#include "vek/memory/AMemoryScheduler.h"
+#include "vek/memory/HeapManager.h"
+#include "vek/memory/IFixedBlockAllocator.h"
+#include "vek/memory/New.h"
+
+namespace VEK::Objects {
+namespace {
+
+constexpr float kFreeEverything = 100.0f;
+
+/// Held while a round of recovery runs, so that a failure inside the round does not start another.
+class RetryGuard {
+public:
+    RetryGuard() : mHeld(!mRecovering.exchange(true)) {}
+    ~RetryGuard() {
+        if (mHeld) mRecovering = false;
+    }
+
+    RetryGuard(const RetryGuard&) = delete;
+    RetryGuard& operator=(const RetryGuard&) = delete;
+
+    explicit operator bool() const { return mHeld; }
+
+private:
+    static inline std::atomic<bool> mRecovering = false;
+    const bool mHeld;
+};
+
+void TightenDeviceMemory(u64 roundsLeft) {
+    AMemoryMonitor& monitor = ObjModel::MemoryMonitor();
+    monitor.DeviceMemoryLimit(monitor.GetUsedDeviceMemory() +
+                              roundsLeft * ObjModel::ReservedDeviceMemorySize());
+}
+
+void TightenSystemMemory(u64 roundsLeft) {
+    AMemoryMonitor& monitor = ObjModel::MemoryMonitor();
+    monitor.SystemMemoryLimit(monitor.GetUsedSystemMemory() +
+                              roundsLeft * ObjModel::ReservedSystemMemorySize());
+    if (auto* const creator = ObjModel::FixedBlockAllocatorCreator()) creator->FreeCrawl();
+    if (auto* const creator = ObjModel::ConcurrentFixedBlockAllocatorCreator())
+        creator->FreeCrawl();
+    if (!HeapManager::UseCRTAllocation()) {
+        scalable_allocation_command(TBBMALLOC_CLEAN_ALL_BUFFERS, nullptr);
+    }
+}
+
+/// Asks the host's objects for their memory. The age limit falls as the final failure nears.
+void CrawlHostObjects(float ageLimit) {
+    struct AgeLimitReset {
+        ~AgeLimitReset() { ObjModel::MemoryScheduler().AgeLimitPercent(1.0f); }
+    } const reset;
+    ObjModel::MemoryScheduler().AgeLimitPercent(ageLimit);
+    ObjModel::MemoryScheduler().FreeCrawl(kFreeEverything);
+}
+
+bool RunRecoveryRound(EOutOfMemoryIn where, int attempt) {
+    const int rounds = ObjModel::MaxRetryCount();
+    const auto roundsLeft = static_cast<u64>(i64{rounds} - attempt - 1);
+    if (where == kSystemMemory) {
+        TightenSystemMemory(roundsLeft);
+    } else if (where == kDeviceMemory) {
+        TightenDeviceMemory(roundsLeft);
+    } else {
+        return false;
+    }
+    CrawlHostObjects(static_cast<float>(roundsLeft) / static_cast<float>(rounds));
+    return true;
+}
+
+}  // namespace
+
+AMemoryScheduler ObjModel::mMemoryScheduler;
+AMemoryMonitor ObjModel::mMemoryMonitor;
+
+bool ObjModel::RetryOutOfMemory(EOutOfMemoryIn where, int attempt) {
+    if (attempt < mMaxMemoryRetryCount) {
+        if (const RetryGuard guard{}) return RunRecoveryRound(where, attempt);
+    }
+    return mOutOfMemoryHandler && mOutOfMemoryHandler->RetryOutOfMemory(where, attempt);
+}
+
+void ObjModel::HandleOutOfMemory(EOutOfMemoryIn where) {
+    if (where == kDeviceMemory || where == kOtherDeviceMemory) {
+        if (mOutOfMemoryHandler) mOutOfMemoryHandler->HandleOutOfMemory(where);
+        return;
+    }
+    // The reserve goes first, so that the handler has memory to work with.
+    if (char* const reserve = std::atomic_ref(mReservedMemory).exchange(nullptr)) {
+        DeleteArray(reserve);
+        if (mOutOfMemoryHandler) mOutOfMemoryHandler->HandleOutOfMemory(where);
+    }
+    throw std::bad_alloc();
+}
+
+}  // namespace VEK::Objects
