@@ -1,8 +1,11 @@
 #include "vek/core/ObjModel.h"
 
 #include <atomic>
+#include <string_view>
 
 #include "vek/core/IOutOfMemoryHandler.h"
+#include "vek/strings/KString.h"
+#include "vek/threads/Mutex.h"
 
 namespace VEK::Objects {
 
@@ -10,6 +13,23 @@ namespace {
 
 constexpr u64 kMiB = 1024 * 1024;
 constexpr u64 kGiB = 1024 * kMiB;
+
+/// A string that is never destroyed: the host's allocator, which may have made its block, can be
+/// gone by the time the library unloads.
+union LastingString {
+    constexpr LastingString() : value() {}
+    ~LastingString() {}
+
+    KString value;
+};
+
+constinit LastingString pluginDirectory;
+constinit LastingString tempDirectory;
+
+KString WithTrailingSeparator(const KString& path) {
+    const std::wstring_view text(path.Buffer(), path.GetLen());
+    return text.empty() || text.ends_with(L'/') || text.ends_with(L'\\') ? path : path + L'/';
+}
 
 }  // namespace
 
@@ -32,6 +52,8 @@ int ObjModel::mSuppressedAssertsSize = 0;
 IMemoryAllocator* ObjModel::mDefaultAllocator = nullptr;
 IFixedBlockAllocatorCreator* ObjModel::mFixedBlockAllocatorCreator = nullptr;
 IFixedBlockAllocatorCreator* ObjModel::mConcurrentFixedBlockAllocatorCreator = nullptr;
+Threads::Mutex ObjModel::mDeviceAllocSyncRoot;
+Threads::Mutex ObjModel::mSysAllocSyncRoot;
 
 u64 ObjModel::mSysMemoryLimit = 2 * kGiB;
 u64 ObjModel::mDeviceMemoryLimit = kGiB;
@@ -43,6 +65,8 @@ bool ObjModel::mForceCheckOnMemoryAvailableBeforeAllocation = false;
 void (*ObjModel::mMethodForHighDeviceMemCB)() = nullptr;
 
 bool ObjModel::mFrontIsCCW = true;
+KString& ObjModel::mPluginDirectory = pluginDirectory.value;
+KString& ObjModel::mAppTempDirectory = tempDirectory.value;
 
 float ObjModel::mLowMemoryThreshold = 0.9f;
 float ObjModel::mThresholdForCPUMemoryPaging = 0.8f;
@@ -63,6 +87,18 @@ void ObjModel::OutOfMemoryHandler(IOutOfMemoryHandler* handler) {
     if (handler == mOutOfMemoryHandler) return;
     if (mOutOfMemoryHandler) mOutOfMemoryHandler->Delete();
     mOutOfMemoryHandler = handler;
+}
+
+KString* ObjModel::PluginDirectory() { return New<KString>(mPluginDirectory); }
+
+void ObjModel::PluginDirectory(const KString& path) {
+    mPluginDirectory = WithTrailingSeparator(path);
+}
+
+KString* ObjModel::ApplicationTempDirectory() { return New<KString>(mAppTempDirectory); }
+
+void ObjModel::ApplicationTempDirectory(const KString& path) {
+    mAppTempDirectory = WithTrailingSeparator(path);
 }
 
 }  // namespace VEK::Objects

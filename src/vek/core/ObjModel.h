@@ -248,8 +248,8 @@ protected:
     static void (*mMethodForHighDeviceMemCB)();
 
     static bool mFrontIsCCW;
-    static KString mPluginDirectory;
-    static KString mAppTempDirectory;
+    static KString& mPluginDirectory;
+    static KString& mAppTempDirectory;
 
     static float mLowMemoryThreshold;
     static float mThresholdForCPUMemoryPaging;
@@ -273,6 +273,7 @@ private:
                                        int line) noexcept;
     static bool IsSuppressedFileAndLine(const wchar_t* file, int line, const wchar_t* message);
     static void AddSuppressedFileAndLine(const wchar_t* file, int line, const wchar_t* message);
+    static bool ResizeSuppressionList(int capacity);
 };
 
 }  // namespace VEK::Objects

@@ -1,0 +1,55 @@
+#include "vek/core/Observable.h"
+
+#include <mutex>
+
+#include "vek/threads/Lock.h"
+
+namespace VEK::Objects {
+
+/// A notification under way. Passes nest when a listener raises an event of its own.
+struct Observable::Pass {
+    ~Pass() { source.mInnermostPass = outer; }
+
+    Observable& source;
+    Pass* const outer;
+    int next = 0;  ///< the index of the listener whose turn comes next
+};
+
+Observable::Observable(const Observable& other) { *this = other; }
+
+Observable& Observable::operator=(const Observable& other) {
+    if (this == &other) return *this;
+    const std::scoped_lock lock(mMutex, other.mMutex);
+    mListeners = other.mListeners;
+    return *this;
+}
+
+// GCC 12 does not see that the pass unlinks itself.
+#pragma GCC diagnostic push
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+void Observable::NotifyObservers(UString* event) {
+    const Threads::Lock lock(mMutex);
+    Pass pass{*this, mInnermostPass};
+    mInnermostPass = &pass;
+    while (pass.next < mListeners.Count()) mListeners[pass.next++]->Notify(event, this);
+}
+
+#pragma GCC diagnostic pop
+
+void Observable::AddListener(IObserver* listener) {
+    const Threads::Lock lock(mMutex);
+    if (listener && !mListeners.Contains(listener)) mListeners.Add(listener);
+}
+
+void Observable::RemoveListener(IObserver* listener) {
+    const Threads::Lock lock(mMutex);
+    const int index = mListeners.IndexOf(listener);
+    if (!mListeners.RemoveAt(index)) return;
+    for (Pass* pass = mInnermostPass; pass; pass = pass->outer) {
+        if (index < pass->next) --pass->next;
+    }
+}
+
+}  // namespace VEK::Objects

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "vek/containers/ArrayList.h"
+#include "vek/core/IObserver.h"
+#include "vek/threads/Mutex.h"
+
+namespace VEK::Objects {
+
+/// Tells its listeners, which it does not own, of events. Any thread may use it.
+class VEK_API Observable {
+public:
+    Observable() = default;
+
+    /// A copy has the same listeners in the same order.
+    Observable(const Observable& other);
+    Observable& operator=(const Observable& other);
+
+    /// The listeners are not told.
+    virtual ~Observable() = default;
+
+    /// Calls the listeners in the order in which they were added, with the mutex held. A listener
+    /// may add and remove listeners meanwhile: one that is added hears this event too, and none
+    /// that remains misses it.
+    virtual void NotifyObservers(UString* event);
+
+    /// Ignores null, and a listener that is already there.
+    virtual void AddListener(IObserver* listener);
+    virtual void RemoveListener(IObserver* listener);
+
+private:
+    struct Pass;
+
+    _ArrayList<IObserver*> mListeners;
+    mutable Threads::Mutex mMutex;
+    Pass* mInnermostPass = nullptr;
+};
+
+}  // namespace VEK::Objects

@@ -1,0 +1,148 @@
+#include "vek/core/ObjModel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "vek/core/IErrorHandler.h"
+#include "vek/memory/ProtocolAllocator.h"
+#include "vek/platform/Debugger.h"
+#include "vek/strings/Intern.h"
+
+namespace VEK::Objects {
+
+namespace {
+
+using Text = std::basic_string<wchar_t, std::char_traits<wchar_t>, ProtocolAllocator<wchar_t>>;
+
+struct Report {
+    const wchar_t* message;
+    const wchar_t* details;
+    const wchar_t* file;
+    const wchar_t* function;
+    int line;
+};
+
+const wchar_t* TextOf(const KString* string) { return string ? string->Buffer() : nullptr; }
+
+/// Appends the fields that the report has beside its message, each after `before` and all but the
+/// line followed by `after`.
+void AppendFields(Text& text, const Report& report, const wchar_t* before, const wchar_t* after) {
+    const auto append = [&](const wchar_t* label, const wchar_t* value, const wchar_t* end) {
+        if (value) text.append(before).append(label).append(value).append(end);
+    };
+    append(L"Details: ", report.details, after);
+    append(L"File: ", report.file, after);
+    append(L"Function: ", report.function, after);
+    if (report.line > 0) append(L"Line: ", KString(report.line), L"");
+}
+
+/// False when the report was lost, for want of memory or because the handler threw.
+bool Log(const wchar_t* prefix, const Report& report) noexcept {
+    try {
+        if (IErrorHandler* const handler = ObjModel::ErrorHandler()) {
+            handler->Report(prefix, report.message, report.details ? report.details : L"",
+                            report.function ? report.function : L"", report.file, report.line);
+        } else {
+            Text text = Text(prefix) + report.message;
+            AppendFields(text, report, L" | ", L"");
+            Platform::DebuggerOutput(text.append(L"\n").c_str());
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+Platform::PromptAnswer Ask(const Report& report, bool isError) {
+    Text text = Text(report.message) + L"\n";
+    AppendFields(text, report, L"", L"\n");
+    return Platform::AskAbortRetryIgnore(isError ? L"VEK Error (Shift+Ignore to suppress)"
+                                                 : L"VEK Warning (Shift+Ignore to suppress)",
+                                         text.c_str());
+}
+
+/// A report is known by its source position, or else by its message. Null without memory.
+UString* SuppressionKey(const wchar_t* file, int line, const wchar_t* message) {
+    if (!file || line == 0) return Intern(message);
+    const KString position = KString(file) + L"::" + line;
+    return position.IsOK() ? Intern(&position) : nullptr;
+}
+
+}  // namespace
+
+void ObjModel::Error(const wchar_t* message, const wchar_t* details, const wchar_t* file,
+                     const wchar_t* function, int line) noexcept {
+    if (!message) return;
+    if (mErrorLogEnabled && !Log(L"VEK ERROR: ", {message, details, file, function, line})) return;
+    if (mErrorDialogEnabled) AbortRetryIgnoreDialog(message, details, true, file, function, line);
+}
+
+void ObjModel::Error(const KString* message, const KString* details) noexcept {
+    Error(TextOf(message), TextOf(details));
+}
+
+void ObjModel::Warning(const wchar_t* message, const wchar_t* details, const wchar_t* file,
+                       const wchar_t* function, int line) noexcept {
+    if (!message) return;
+    if (mWarningLogEnabled && !Log(L"VEK WARNING: ", {message, details, file, function, line}))
+        return;
+    if (mWarningDialogEnabled)
+        AbortRetryIgnoreDialog(message, details, false, file, function, line);
+}
+
+void ObjModel::Warning(const KString* message, const KString* details) noexcept {
+    Warning(TextOf(message), TextOf(details));
+}
+
+void ObjModel::AbortRetryIgnoreDialog(const wchar_t* message, const wchar_t* details, bool isError,
+                                      const wchar_t* file, const wchar_t* function,
+                                      int line) noexcept {
+    // Whoever sets the flag has the terminal and the suppression list to itself.
+    const std::atomic_ref active(mAssertActive);
+    if (active.exchange(true)) return;
+    try {
+        if (!IsSuppressedFileAndLine(file, line, message)) {
+            switch (Ask({message, details, file, function, line}, isError)) {
+                case Platform::kAnswerAbort: std::exit(EXIT_FAILURE);
+                case Platform::kAnswerRetry: Platform::BreakIntoDebugger(); break;
+                case Platform::kAnswerShiftIgnore:
+                    AddSuppressedFileAndLine(file, line, message);
+                    break;
+                case Platform::kAnswerIgnore: break;
+            }
+        }
+    } catch (...) {
+        // The caller is already dealing with a failure; a lost dialog must not add another.
+    }
+    active = false;
+}
+
+bool ObjModel::IsSuppressedFileAndLine(const wchar_t* file, int line, const wchar_t* message) {
+    const std::span keys(mSuppressedAsserts, mSuppressedAssertsCount);
+    return std::ranges::find(keys, SuppressionKey(file, line, message)) != keys.end();
+}
+
+void ObjModel::AddSuppressedFileAndLine(const wchar_t* file, int line, const wchar_t* message) {
+    UString* const key = SuppressionKey(file, line, message);
+    if (!key) return;
+    if (mSuppressedAssertsCount >= mSuppressedAssertsSize &&
+        !ResizeSuppressionList(2 * mSuppressedAssertsSize + 1)) {
+        return;
+    }
+    mSuppressedAsserts[mSuppressedAssertsCount++] = key;
+}
+
+bool ObjModel::ResizeSuppressionList(int capacity) {
+    UString** const keys = NewArray<UString*>(capacity);
+    if (!keys) return false;
+    std::copy_n(mSuppressedAsserts, mSuppressedAssertsCount, keys);
+    DeleteArray(std::exchange(mSuppressedAsserts, keys));
+    mSuppressedAssertsSize = capacity;
+    return true;
+}
+
+}  // namespace VEK::Objects

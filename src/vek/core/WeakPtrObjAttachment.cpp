@@ -1,0 +1,37 @@
+#include "vek/core/WeakPtrObjAttachment.h"
+
+#include "vek/core/AAttachable.h"
+
+namespace VEK::Objects {
+
+int WeakPtrCount::mNetObjectCount = 0;
+int WeakPtrObjAttachment::mNetObjectCount = 0;
+
+UString* WeakPtrEvents::PointerDeadEventID() {
+    static UString* cache = nullptr;
+    return detail::CachedClassName(cache, L"PointerDeadEventID", L"");
+}
+
+WeakPtrObjAttachment::WeakPtrObjAttachment(AAttachable* object) : mWeakCount(New<WeakPtrCount>()) {
+    if (mWeakCount) AAttachable::AddRefCountedAttachment(object, InterfaceID(), this);
+}
+
+WeakPtrObjAttachment* WeakPtrObjAttachment::Create(AAttachable* object) {
+    // The event is interned now, so that announcing a death needs no memory.
+    if (!object || !InterfaceID() || !WeakPtrEvents::PointerDeadEventID()) return nullptr;
+    if (ARefCounted* const existing = object->GetAttachmentRefCountedData(InterfaceID())) {
+        return static_cast<WeakPtrObjAttachment*>(existing);
+    }
+    Owned<WeakPtrObjAttachment> created(New<WeakPtrObjAttachment>(object));
+    return created && created->RefCount() > 0 ? created.release() : nullptr;
+}
+
+void WeakPtrObjAttachment::ReleaseRef() {
+    const int remaining = RefCount() - 1;
+    if (remaining <= 0 || mWeakCount->RefCount() > remaining) {
+        NotifyObservers(WeakPtrEvents::PointerDeadEventID());
+    }
+    ARefCounted::ReleaseRef();
+}
+
+}  // namespace VEK::Objects

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "vek/core/ARefCounted.h"
+#include "vek/core/AutoPtr.h"
+#include "vek/core/NetObjectCount.h"
+#include "vek/core/Observable.h"
+#include "vek/memory/New.h"
+
+namespace VEK::Objects {
+
+class AAttachable;
+
+struct VEK_API WeakPtrEvents {
+    /// The interned "PointerDeadEventID".
+    static UString* PointerDeadEventID();
+};
+
+/// Its reference count is the weak count of one attachment. It answers as "ARefCounted".
+class VEK_API WeakPtrCount : public ARefCounted, public NetObjectCountImpl<WeakPtrCount> {
+    VEK_LIVE_COUNT()
+};
+
+/// Lets weak references learn whether an attachable object still lives. It hangs on the object
+/// under the token `InterfaceID()`, and outlives it for as long as a weak reference remains.
+///
+/// A weak reference begins with `AddRef` and then `IncreaseWeakPtrCount`, and ends with
+/// `DecreaseWeakPtrCount` and then `ReleaseRef`; in another order a death is announced too early.
+class VEK_API WeakPtrObjAttachment : public ARefCounted,
+                                     public Observable,
+                                     public NetObjectCountImpl<WeakPtrObjAttachment> {
+    VEK_IDENTITY(WeakPtrObjAttachment, ARefCounted)
+    VEK_LIVE_COUNT()
+
+public:
+    /// The object's attachment, which is made when it has none. The caller gets no reference. Null
+    /// for null, and when there is no memory.
+    static WeakPtrObjAttachment* Create(AAttachable* object);
+
+    /// A copy has the same listeners and shares the weak count.
+    WeakPtrObjAttachment(const WeakPtrObjAttachment&) = default;
+    WeakPtrObjAttachment& operator=(const WeakPtrObjAttachment&) = default;
+
+    void IncreaseWeakPtrCount() { mWeakCount->AddRef(); }
+    void DecreaseWeakPtrCount() { mWeakCount->ReleaseRef(); }
+
+    bool IsObjectDeleted() const { return mWeakCount->RefCount() > RefCount(); }
+
+    /// The listeners hear `PointerDeadEventID` when the object lets go, and at each later release.
+    void ReleaseRef() override;
+
+protected:
+    /// Attaches itself to the object. Its count stays 0 when there is no memory for that.
+    explicit WeakPtrObjAttachment(AAttachable* object);
+
+private:
+    template <class T, class... Args>
+    friend T* New(Args&&...);
+
+    AutoPtr<WeakPtrCount> mWeakCount;
+};
+
+}  // namespace VEK::Objects
