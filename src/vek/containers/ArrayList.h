@@ -1,8 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <utility>
-
 #include "vek/containers/ListBase.h"
 
 namespace VEK::Objects {
@@ -21,12 +18,12 @@ public:
         // Storing is the step that can fail, so it comes before anything has moved.
         if (index < 0 || index > this->Count() || !this->Add(value)) return false;
         T* const place = this->begin() + index;
-        T* const last = this->end() - 1;
-        if (place == last) return true;
+        const int later = this->Count() - 1 - index;
+        if (later == 0) return true;
         T inserted{};
-        inserted = std::move(*last);
-        std::move_backward(place, last, this->end());
-        *place = std::move(inserted);
+        detail::Relocate(place[later], inserted);
+        detail::Relocate(place, later, place + 1);
+        detail::Relocate(inserted, *place);
         return true;
     }
 
@@ -34,8 +31,9 @@ public:
     bool RemoveAt(int index) {
         if (!this->HasElement(index)) return false;
         T* const place = this->begin() + index;
-        T removed(std::move(*place));
-        std::move(place + 1, this->end(), place);
+        T removed{};
+        detail::Relocate(*place, removed);
+        detail::Relocate(place + 1, this->Count() - 1 - index, place);
         this->FinishRemoval(removed);
         return true;
     }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "vek/platform/Export.h"
 
-// How the container templates address, compare and reset their elements.
+// How the container templates address, compare, move and reset their elements.
 
 namespace VEK {
 
@@ -42,6 +45,29 @@ template <class T>
 void Reset(T& element) {
     std::destroy_at(std::addressof(element));
     ::new (static_cast<void*>(std::addressof(element))) T();
+}
+
+/// Moves an element to another slot. A type whose assignment allocates offers a `RelocateElement`
+/// that does not, so that a list never loses an element while it grows or shifts.
+template <class T>
+void Relocate(T& from, T& to) {
+    if constexpr (requires { RelocateElement(from, to); }) {
+        RelocateElement(from, to);
+    } else {
+        to = std::move(from);
+    }
+}
+
+/// The same for `count` elements. The two ranges may overlap, but do not start at the same slot.
+template <class T>
+void Relocate(T* from, int count, T* to) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+        if (count > 0) std::memmove(to, from, count * sizeof(T));
+    } else if (std::less<T*>()(to, from)) {
+        for (int index = 0; index < count; ++index) Relocate(from[index], to[index]);
+    } else {
+        for (int index = count - 1; index >= 0; --index) Relocate(from[index], to[index]);
+    }
 }
 
 /// What a reference goes to when its index is outside the storage: it reads as a new element, and

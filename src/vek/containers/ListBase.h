@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "vek/containers/Elements.h"
 #include "vek/containers/Lifetime.h"
@@ -56,7 +57,7 @@ public:
         OwnedArray<T> data(capacity > 0 ? NewArray<T>(capacity) : nullptr);
         if (capacity > 0 && !data) return false;
         DropFrom(capacity);
-        if (data) std::move(begin(), end(), data.get());
+        if (data) detail::Relocate(Data(), mCount, data.get());
         mData.swap(data);
         mCapacity = capacity;
         return true;
@@ -74,6 +75,13 @@ public:
 
     /// Drops every element, from the last to the first, and keeps the array.
     void Clear() { DropFrom(0); }
+
+    /// Exchanges the elements and the arrays of two lists. It cannot fail.
+    void Swap(_ListBase& other) noexcept {
+        mData.swap(other.mData);
+        std::swap(mCount, other.mCount);
+        std::swap(mCapacity, other.mCapacity);
+    }
 
     /// Appends `value`, which may be an element of this list.
     bool Add(const T& value) {

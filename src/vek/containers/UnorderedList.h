@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility>
-
 #include "vek/containers/ListBase.h"
 
 namespace VEK::Objects {
@@ -19,8 +17,9 @@ public:
         if (!this->HasElement(index)) return false;
         T* const place = this->begin() + index;
         T* const last = this->end() - 1;
-        T removed(std::move(*place));
-        if (place != last) *place = std::move(*last);
+        T removed{};
+        detail::Relocate(*place, removed);
+        if (place != last) detail::Relocate(*last, *place);
         this->FinishRemoval(removed);
         return true;
     }

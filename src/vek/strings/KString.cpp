@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "vek/containers/Elements.h"
 #include "vek/platform/Unicode.h"
@@ -91,6 +92,18 @@ bool BasicKString<T>::AllocBuffer(size_t length) {
     mLength = length;
     mBuffer[length] = 0;
     return true;
+}
+
+template <class T>
+void BasicKString<T>::TakeText(BasicKString& other) noexcept {
+    if (this == &other) return;
+    FreeBuffer();
+    mLength = std::exchange(other.mLength, 0);
+    mBuffer = std::exchange(other.mBuffer, &mEmptySentinel);
+    if (mBuffer == other.mInline) {
+        std::copy_n(other.mInline, mLength + 1, mInline);
+        mBuffer = mInline;
+    }
 }
 
 template <class T>

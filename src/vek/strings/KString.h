@@ -86,6 +86,9 @@ public:
     friend String operator+(const String& a, float b) { return Join(a, String(b)); }
     friend String operator+(const String& a, double b) { return Join(a, String(b)); }
 
+    /// How a list moves a string between its slots: `from` is left empty, and nothing is allocated.
+    friend void RelocateElement(String& from, String& to) noexcept { to.TakeText(from); }
+
     /// -1, 0 or 1 by unsigned character values, up to the first terminator. Null counts as empty.
     int Compare(const T* text) const;
     /// The same on the upper-case forms of both texts.
@@ -184,6 +187,8 @@ private:
         mLength = 0;
         return block;
     }
+
+    void TakeText(BasicKString& other) noexcept;
 
     /// Makes the string the pieces joined.
     const String& AssignCopy(std::initializer_list<View> pieces);
