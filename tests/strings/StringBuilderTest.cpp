@@ -239,12 +239,9 @@ TEST(TokenizeString, AppendsWhatStandsBetweenWholeDelimiters) {
         KStringA text, delimiter;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"a;b;;c", ";", {"kept", "a", "b", "", "c"}},
-        {";a;", ";", {"kept", "", "a"}},
-        {"a:b:::c", "::", {"kept", "a:b", ":c"}},
-        {"a;b", "", {"kept"}},
-        {"a;b", KStringA('\0', 1), {"kept"}},
-        {"", ";", {"kept"}},
+        {"a;b;;c", ";", {"kept", "a", "b", "", "c"}}, {";a;", ";", {"kept", "", "a"}},
+        {"a:b:::c", "::", {"kept", "a:b", ":c"}},     {"a;b", "", {"kept"}},
+        {"a;b", KStringA('\0', 1), {"kept"}},         {"", ";", {"kept"}},
         {KStringA(nullptr), ";", {"kept"}},
     };
     for (const auto& [text, delimiter, expected] : cases) {

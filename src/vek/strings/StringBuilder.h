@@ -9,17 +9,6 @@
 #include "vek/memory/HeapOperators.h"
 #include "vek/memory/New.h"
 
-namespace VEK {
-
-template <class T>
-struct vec2;
-template <class T>
-struct vec3;
-template <class T>
-struct vec4;
-
-}  // namespace VEK
-
 namespace VEK::Objects {
 
 class KString;
