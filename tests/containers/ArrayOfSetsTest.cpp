@@ -1,0 +1,92 @@
+#include "vek/containers/ArrayOfSets.h"
+
+#include "containers/Model.h"
+#include "support/TestAllocator.h"
+
+namespace VEK::Objects {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+using Sets = std::vector<std::vector<int>>;
+
+constexpr int kPairs[] = {0, 7, 2, 5, 0, 9, 1, 4};
+const Sets kSetsOfPairs = {{7, 9}, {4}, {5}};
+
+Sets SetsOf(const ArrayOfSets& array) {
+    Sets sets;
+    for (int set = 0; set < array.GetNumSets(); ++set) {
+        sets.emplace_back(array.GetSet(set), array.GetSet(set) + array.GetSetSize(set));
+    }
+    return sets;
+}
+
+TEST(ArrayOfSets, PairsAndTheirInverseFollowNestedVectors) {
+    Dice dice(9);
+    ArrayOfSets array, inverse;
+    for (int round = 0; round < 200; ++round) {
+        Sets model(dice(1, 8)), inverseModel(dice(1, 8));
+        std::vector<int> pairs;
+        for (int n = dice(0, 20); n > 0; --n) {
+            const int set = dice(0, Size(model) - 1);
+            const int member = dice(0, Size(inverseModel) - 1);
+            pairs.insert(pairs.end(), {set, member});
+            model[set].push_back(member);
+            inverseModel[member].push_back(set);
+        }
+        for (auto& set : inverseModel) std::ranges::sort(set);
+
+        ASSERT_TRUE(array.AssignFromPairs(Size(model), Size(pairs) / 2, pairs.data()));
+        ASSERT_EQ(SetsOf(array), model);
+        ASSERT_EQ(array.GetSets().Capacity(), Size(pairs) / 2);
+        ASSERT_EQ(array.ComputeMaxSetSize(), Size(std::ranges::max(model, {}, Size<int>)));
+        ASSERT_TRUE(inverse.AssignInverse(Size(inverseModel), array));
+        ASSERT_EQ(SetsOf(inverse), inverseModel);
+        ASSERT_TRUE(array.AssignInverse(Size(inverseModel), array));
+        ASSERT_EQ(SetsOf(array), inverseModel);
+    }
+}
+
+TEST(ArrayOfSets, IsBuiltByHand) {
+    ArrayOfSets array(3);
+    array.GetOffsets()[0] = 3;
+    array.GetOffsets()[2] = 2;
+    ArrayOfSets::ConvertSizesToOffsets(array.GetOffsets());
+    array.SetSetsSize(5);
+    array.GetSets()[3] = 8;
+    EXPECT_THAT(array.GetOffsets(), ElementsAre(0, 3, 3));
+    EXPECT_EQ(SetsOf(ArrayOfSets(array)), (Sets{{0, 0, 0}, {}, {8, 0}}));
+    EXPECT_EQ(SetsOf(ArrayOfSets(2, 1)), (Sets{{}, {0}}));
+}
+
+TEST(ArrayOfSets, BadInputChangesNothing) {
+    ArrayOfSets array;
+    array.AssignFromPairs(3, 4, kPairs);
+    EXPECT_FALSE(array.AssignFromPairs(2, 4, kPairs));
+    EXPECT_FALSE(array.AssignFromPairs(-1, 0, kPairs));
+    EXPECT_FALSE(array.AssignFromPairs(3, 4, nullptr));
+    EXPECT_FALSE(array.AssignInverse(9, array));
+    EXPECT_FALSE(array.SetSetsSize(-1));
+    EXPECT_EQ(array.GetSet(3), nullptr);
+    EXPECT_EQ(array.GetSetSize(-1), 0);
+    EXPECT_EQ(SetsOf(array), kSetsOfPairs);
+
+    ArrayOfSets wildOffsets(2, 2);
+    wildOffsets.GetOffsets()[0] = -100;
+    wildOffsets.GetOffsets()[1] = 100;
+    EXPECT_TRUE(array.AssignInverse(1, wildOffsets));
+    EXPECT_EQ(SetsOf(array), (Sets{{0, 0}}));
+}
+
+TEST(ArrayOfSets, IsRebuiltWhollyOrNotAtAllWhenMemoryRunsOut) {
+    SweepAllocationFailures([] {
+        ArrayOfSets array;
+        if (!array.AssignFromPairs(3, 4, kPairs)) return;
+        const bool inverted = Succeeds([&] { return array.AssignInverse(10, array); });
+        const Sets inverse = {{}, {}, {}, {}, {1}, {2}, {}, {0}, {}, {0}};
+        EXPECT_EQ(SetsOf(array), inverted ? inverse : kSetsOfPairs);
+    });
+}
+
+}  // namespace
+}  // namespace VEK::Objects
