@@ -43,7 +43,8 @@ void VectorPushBack(benchmark::State& state) {
 }
 BENCHMARK(VectorPushBack);
 
-const Goal kAddGoal("Add of a million ints to a list", "ListAdd", Goal::kTimeAtMost, 1.2, "VectorPushBack");
+const Goal kAddGoal("Add of a million ints to a list", "ListAdd", Goal::kTimeAtMost, 1.2,
+                    "VectorPushBack");
 
 void SortingPermutation(benchmark::State& state) {
     const IntTable table(kMillion, kMillion, RandomInts(1).data());
@@ -60,13 +61,15 @@ void StdSortOfIndices(benchmark::State& state) {
     std::vector<int> permutation(kMillion);
     for (auto _ : state) {
         std::iota(permutation.begin(), permutation.end(), 0);
-        std::sort(permutation.begin(), permutation.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+        std::sort(permutation.begin(), permutation.end(),
+                  [&](int a, int b) { return keys[a] < keys[b]; });
         benchmark::DoNotOptimize(permutation.data());
     }
 }
 BENCHMARK(StdSortOfIndices);
 
-const Goal kSortGoal("sorting a million random ints by permutation", "SortingPermutation", Goal::kTimeAtMost, 2.0, "StdSortOfIndices");
+const Goal kSortGoal("sorting a million random ints by permutation", "SortingPermutation",
+                     Goal::kTimeAtMost, 2.0, "StdSortOfIndices");
 
 BitArray RandomBitArray(unsigned seed) {
     BitArray bits(kMillion, false);
@@ -105,7 +108,8 @@ void BitsetAndOrCount(benchmark::State& state) {
 }
 BENCHMARK(BitsetAndOrCount);
 
-const Goal kBitsGoal("and, or and count over a million bits", "BitArrayAndOrCount", Goal::kTimeAtMost, 1.5, "BitsetAndOrCount");
+const Goal kBitsGoal("and, or and count over a million bits", "BitArrayAndOrCount",
+                     Goal::kTimeAtMost, 1.5, "BitsetAndOrCount");
 
 }  // namespace
 }  // namespace VEK::Bench

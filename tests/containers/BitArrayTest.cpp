@@ -26,7 +26,9 @@ BitArray ArrayOf(const Bits& bits, bool padding) {
 
 TEST(BitArray, FollowsVectorOfBool) {
     Dice dice(8);
-    const auto anyLength = [&] { return dice(0, 1) ? dice(0, 130) : std::max(32 * dice(0, 4) + dice(-1, 1), 0); };
+    const auto anyLength = [&] {
+        return dice(0, 1) ? dice(0, 130) : std::max(32 * dice(0, 4) + dice(-1, 1), 0);
+    };
     BitArray array;
     Bits model;
     for (int step = 0; step < 6000; ++step) {
@@ -39,7 +41,9 @@ TEST(BitArray, FollowsVectorOfBool) {
         for (auto&& bit : operand) bit = dice(0, 1);
         const BitArray other = ArrayOf(operand, flag);
         const auto combineInModel = [&](auto operation) {
-            if (Size(operand) == length) std::transform(before.begin(), before.end(), operand.begin(), model.begin(), operation);
+            if (Size(operand) == length)
+                std::transform(before.begin(), before.end(), operand.begin(), model.begin(),
+                               operation);
         };
 
         switch (dice(0, 12)) {
@@ -83,7 +87,8 @@ TEST(BitArray, FollowsVectorOfBool) {
                 break;
             case 9:
                 array.Rotate(distance);
-                for (int i = 0; i < length; ++i) model[i] = before[(i + distance + 3 * length) % length];
+                for (int i = 0; i < length; ++i)
+                    model[i] = before[(i + distance + 3 * length) % length];
                 break;
             case 10:
                 array.Reverse();

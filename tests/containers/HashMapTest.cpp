@@ -142,7 +142,8 @@ TEST(HashMap, KeepsAndClonesAllEntriesOrNoneWhenMemoryRunsOut) {
             if (map.Contains(Key(n))) model[Key(n)] = n;
         }
         Succeeds([&] { return map.SetCapacity(2); });
-        EXPECT_THAT(Listed(map), testing::UnorderedElementsAreArray(Entries(model.begin(), model.end())));
+        EXPECT_THAT(Listed(map),
+                    testing::UnorderedElementsAreArray(Entries(model.begin(), model.end())));
 
         if (const Owned<IClone> clone{map.Clone()}) {
             const IClone& cloned = *clone;

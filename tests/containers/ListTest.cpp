@@ -98,14 +98,17 @@ TEST(List, OfIntsFollowsVector) {
     RunBesideVector<ListOfInts>([](int n) { return n; }, [](auto&) {});
 }
 
-TEST(List, OfStringsFollowsVector) { RunBesideVector<ListOfStrings>(Text, [](auto&) {}); }
+TEST(List, OfStringsFollowsVector) {
+    RunBesideVector<ListOfStrings>(Text, [](auto&) {});
+}
 
 TEST(List, HoldsOneReferenceForEachStoredPointer) {
     Counted objects[7];
     RunBesideVector<CountedList>([&](int n) { return n < 7 ? &objects[n] : nullptr; },
                                  [&](const std::vector<Counted*>& model) {
                                      for (Counted& object : objects) {
-                                         ASSERT_EQ(object.RefCount(), std::ranges::count(model, &object));
+                                         ASSERT_EQ(object.RefCount(),
+                                                   std::ranges::count(model, &object));
                                      }
                                  });
     for (const Counted& object : objects) EXPECT_EQ(object.RefCount(), 0);
@@ -154,7 +157,8 @@ TEST(List, ResetsDroppedObjectsButNotPlainValues) {
     segments.RemoveAt(0);
     segments.SetCount(2);
     segments.SetCount(5);
-    EXPECT_THAT(segments, ElementsAre(SegmentIndexDesc(1, 2, 3), SegmentIndexDesc(2, 2, 3), blank, blank, blank));
+    EXPECT_THAT(segments, ElementsAre(SegmentIndexDesc(1, 2, 3), SegmentIndexDesc(2, 2, 3), blank,
+                                      blank, blank));
     segments.Clear();
     EXPECT_EQ(segments.Capacity(), 6);
     EXPECT_EQ(segments.Data()[0], blank);
@@ -233,7 +237,8 @@ TEST(List, BadIndicesAndSizesChangeNothing) {
 
 TEST(List, KeepsItsElementsWhenMemoryRunsOut) {
     for (const Failure how : kFailures) {
-        ListOfStrings list(3);
+        ListOfStrings list;
+        list.SetCapacity(3);
         for (const int n : {4, 1, 5}) list.Add(Text(n));
         const std::vector<KString> before = Contents<KString>(list);
         TestAllocator allocator;

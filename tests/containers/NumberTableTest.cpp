@@ -14,7 +14,9 @@ namespace {
 using namespace Testing;
 using testing::ElementsAre;
 
-IntTable Ints(const std::vector<int>& values) { return {Size(values), Size(values), values.data()}; }
+IntTable Ints(const std::vector<int>& values) {
+    return {Size(values), Size(values), values.data()};
+}
 
 FloatTable Floats(const std::vector<float>& values) {
     return {Size(values), Size(values), values.data()};
@@ -52,7 +54,8 @@ std::vector<int> PlainQuickSort(const std::vector<T>& keys, std::vector<int> ran
     }
     std::vector<int> sorted = PlainQuickSort(keys, below);
     sorted.push_back(range[pivot]);
-    for (const int entry : PlainQuickSort(keys, {above.rbegin(), above.rend()})) sorted.push_back(entry);
+    for (const int entry : PlainQuickSort(keys, {above.rbegin(), above.rend()}))
+        sorted.push_back(entry);
     return sorted;
 }
 
@@ -91,7 +94,8 @@ TEST(NumberTable, FollowsVector) {
                 const int count = dice(-1, 4);
                 table.Delete(position, count);
                 const int first = std::clamp(position, 0, size);
-                model.erase(model.begin() + first, model.begin() + std::clamp(first + count, first, size));
+                model.erase(model.begin() + first,
+                            model.begin() + std::clamp(first + count, first, size));
                 break;
             }
             case 5: {
@@ -217,7 +221,8 @@ TEST(NumberTable, SearchAgreesWithBinarySearchUpToTheExtremes) {
 TEST(NumberTable, SearchStaysInRangeForNaN) {
     const FloatTable table = Floats({1, NAN, 3, NAN, NAN, 6, 7, NAN});
     for (const float value : {NAN, 0.f, 2.f, 6.5f, 9.f}) {
-        EXPECT_THAT(table.FindPosition(value, -3, 99), testing::AllOf(testing::Ge(0), testing::Le(8)));
+        EXPECT_THAT(table.FindPosition(value, -3, 99),
+                    testing::AllOf(testing::Ge(0), testing::Le(8)));
     }
     EXPECT_EQ(table.Lookup(NAN), -1);
 }

@@ -4,9 +4,6 @@
 
 namespace VEK::Objects {
 
-extern template class _ListBase<int>;
-extern template class _ArrayList<int>;
-
 class VEK_API ListOfInts : public _ArrayList<int> {
 public:
     ListOfInts() = default;

@@ -14,33 +14,6 @@ class KString;
 class UString;
 class UStringA;
 
-extern template class _ListBase<unsigned>;
-extern template class _ArrayList<unsigned>;
-extern template class _ListBase<short>;
-extern template class _ArrayList<short>;
-extern template class _ListBase<float>;
-extern template class _ArrayList<float>;
-extern template class _ListBase<void*>;
-extern template class _ArrayList<void*>;
-extern template class _ListBase<wchar_t*>;
-extern template class _ArrayList<wchar_t*>;
-extern template class _ListBase<KString*>;
-extern template class _ArrayList<KString*>;
-extern template class _ListBase<UString*>;
-extern template class _ArrayList<UString*>;
-extern template class _ListBase<UStringA*>;
-extern template class _ArrayList<UStringA*>;
-extern template class _ListBase<IHashable*>;
-extern template class _ArrayList<IHashable*>;
-
-extern template class _UnorderedList<void*>;
-extern template class _UnorderedList<wchar_t*>;
-extern template class _UnorderedList<KString*>;
-
-extern template class _FixedList<void*>;
-extern template class _FixedList<wchar_t*>;
-extern template class _FixedList<KString*>;
-
 class VEK_API ListOfUInts : public _ArrayList<unsigned> {};
 class VEK_API ListOfShorts : public _ArrayList<short> {};
 class VEK_API ListOfFloats : public _ArrayList<float> {};

@@ -17,9 +17,6 @@ struct VEK_API SegmentIndexDesc {
     int third = -1;
 };
 
-extern template class _ListBase<SegmentIndexDesc>;
-extern template class _ArrayList<SegmentIndexDesc>;
-
 class VEK_API SegmentIndexDescList : public _ArrayList<SegmentIndexDesc> {};
 
 }  // namespace VEK::Objects

@@ -7,13 +7,6 @@
 
 namespace VEK::Objects {
 
-extern template class _HashTable<_KeyValue<void*, UString*>, UString*,
-                                 _KeyValueHasher<void*, UString*, _Hasher<UString*>>>;
-extern template class _HashMap<void*, UString*>;
-extern template class _HashTable<_KeyValue<int, UString*>, UString*,
-                                 _KeyValueHasher<int, UString*, _Hasher<UString*>>>;
-extern template class _HashMap<int, UString*>;
-
 /// Never frees what its values point to.
 class VEK_API StringToObjHash : public _HashMap<void*, UString*> {};
 

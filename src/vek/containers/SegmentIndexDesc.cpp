@@ -1,8 +1,0 @@
-#include "vek/containers/SegmentIndexDesc.h"
-
-namespace VEK::Objects {
-
-template class _ListBase<SegmentIndexDesc>;
-template class _ArrayList<SegmentIndexDesc>;
-
-}  // namespace VEK::Objects
