@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "vek/containers/ListBase.h"
+#include "vek/strings/KString.h"
 
 namespace VEK::Objects {
-
-class KString;
 
 /// An array of numbers or pointers whose size is fixed when it is built. Its elements start unset.
 /// It has size 0 when it was asked for a negative one, or when there was no memory.

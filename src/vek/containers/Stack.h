@@ -1,11 +1,11 @@
 #pragma once
 
 #include "vek/containers/ArrayList.h"
+#include "vek/strings/KString.h"
 
 namespace VEK::Objects {
 
 class IIterator;
-class KString;
 
 /// A last-in-first-out stack of numbers or pointers, which grows as a list does. Index 0 is the
 /// bottom.
