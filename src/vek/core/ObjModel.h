@@ -268,6 +268,10 @@ private:
     ObjModel() = default;
     ~ObjModel() = default;
 
+    /// Creates whatever is missing of the runtime.
+    static void Start();
+    static void TearDown();
+
     static void AbortRetryIgnoreDialog(const wchar_t* message, const wchar_t* details, bool isError,
                                        const wchar_t* file, const wchar_t* function,
                                        int line) noexcept;
