@@ -65,7 +65,8 @@ bool ClassFactory::AddObject(IClone* prototype) {
     const auto* const plugIn = dynamic_cast<const IPlugInObject*>(prototype);
     const IUniqueName* const named = plugIn ? plugIn : dynamic_cast<const IUniqueName*>(prototype);
     if (!named) {
-        ObjModel::Warning(L"The object does not support IUniqueName, please call AddObject(UString*, IClone* )");
+        ObjModel::Warning(
+            L"The object does not support IUniqueName, please call AddObject(UString*, IClone* )");
         return false;
     }
     UString* const name = named->Name();
@@ -132,7 +133,8 @@ IClone* ClassFactory::Create(const wchar_t* name) const { return Create(Intern(n
 
 IClone* ClassFactory::Create(const KString& name) const { return Create(Intern(&name)); }
 
-int ClassFactory::ClassList(const UString* category, const UString* type, ListOfPUStrings* names) const {
+int ClassFactory::ClassList(const UString* category, const UString* type,
+                            ListOfPUStrings* names) const {
     if (!names) return 0;
     names->Clear();
     if (!category) return 0;

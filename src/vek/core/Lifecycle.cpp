@@ -76,7 +76,8 @@ void ObjModel::Start() {
     Attempt(HeapManager::Initialize);
     CreateIfMissing<GeneralAllocator>(mDefaultAllocator, HeapManager::DefaultHeap());
     CreateIfMissing<DefaultFixedBlockAllocatorCreator>(mFixedBlockAllocatorCreator);
-    CreateIfMissing<DefaultConcurrentFixedBlockAllocatorCreator>(mConcurrentFixedBlockAllocatorCreator);
+    CreateIfMissing<DefaultConcurrentFixedBlockAllocatorCreator>(
+        mConcurrentFixedBlockAllocatorCreator);
 }
 
 void ObjModel::TearDown() {
