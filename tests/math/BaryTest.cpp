@@ -77,10 +77,10 @@ TEST(BaryVector, ComponentsSumToZero) {
 }
 
 TEST(BaryVector, ABadIndexIsReported) {
-    ErrorLog log;
+    const ErrorLog log;
     EXPECT_EQ(BaryPoint(0.5f, 0.25f)[3], 0);
     EXPECT_EQ(BaryVector(0.5f, 0.25f)[-1], 0);
-    EXPECT_THAT(log.Errors(), ElementsAre(L"index out of range", L"index out of range"));
+    EXPECT_THAT(log.Messages(), ElementsAre(L"index out of range", L"index out of range"));
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TYPED_TEST(QueriedBox, ComparesBoxes) {
 }
 
 TYPED_TEST(QueriedBox, BadIndicesAreReported) {
-    ErrorLog log;
+    const ErrorLog log;
     const TypeParam box(1, 2, 3, 4, 5, 6);
     vec3<float> corner(9, 9, 9);
     box.Corner(-1, corner);
@@ -205,7 +205,7 @@ TYPED_TEST(QueriedBox, BadIndicesAreReported) {
     EXPECT_EQ(box[8], box.Min());
     EXPECT_EQ(box.LengthByAxis(3), 0);
     EXPECT_EQ(box.Slab(-1), vec2<double>());
-    EXPECT_THAT(log.Errors(), ElementsAre(L"box index out of range", L"box index out of range",
+    EXPECT_THAT(log.Messages(), ElementsAre(L"box index out of range", L"box index out of range",
                                           L"axis index out of range", L"axis index out of range"));
 }
 

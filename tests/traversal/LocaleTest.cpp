@@ -76,11 +76,11 @@ TEST(GridLocales, TheGridIsFixedOnceALocaleExists) {
 }
 
 TEST(GridLocales, StrategiesComeFromTheRegisteredPrototype) {
-    ErrorLog log;
+    const ErrorLog log;
     EXPECT_TRUE(GridLocaleStrategy::Shutdown());
     EXPECT_FALSE(GridLocaleStrategy::Shutdown());
     EXPECT_EQ(GridLocaleStrategy::MakeStrategy(), nullptr);
-    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Messages().size(), 1u);
     EXPECT_TRUE(GridLocaleStrategy::Initialize() && GridLocaleStrategy::Initialize());
 
     const Strategy grid(GridLocaleStrategy::MakeStrategy());
