@@ -205,8 +205,9 @@ TYPED_TEST(QueriedBox, BadIndicesAreReported) {
     EXPECT_EQ(box[8], box.Min());
     EXPECT_EQ(box.LengthByAxis(3), 0);
     EXPECT_EQ(box.Slab(-1), vec2<double>());
-    EXPECT_THAT(log.Messages(), ElementsAre(L"box index out of range", L"box index out of range",
-                                          L"axis index out of range", L"axis index out of range"));
+    EXPECT_THAT(log.Messages(),
+                ElementsAre(L"box index out of range", L"box index out of range",
+                            L"axis index out of range", L"axis index out of range"));
 }
 
 template <class Box>

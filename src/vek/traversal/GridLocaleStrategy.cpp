@@ -164,7 +164,8 @@ private:
 
     /// Changes `m`, which leads to `target`, so that it takes points relative to `from` and leads
     /// to the locale in which it puts `from`, which is returned. A projection (M44 = 0) has no such
-    /// locale and is made to lead to the world.
+    /// locale and is made to lead to the world. Exact unless `m` is projective and `from` is not
+    /// zero.
     ALocale* Rebase(const vec3<double>& from, ADevMatrix& m, const ALocale* target) {
         const mat4<double> wide = Widen(m);
         const vec4<double> image = wide * vec4<double>(from, 1);
