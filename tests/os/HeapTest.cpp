@@ -1,0 +1,77 @@
+#include "vek/os/Heap.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "support/ErrorLog.h"
+
+namespace VEK::OS {
+namespace {
+
+using Objects::Testing::ErrorLog;
+
+TEST(Heap, ReallocationKeepsTheBytes) {
+    for (void* const heap : {static_cast<void*>(nullptr), NewHeap(kHeapDefault, 4096, 0)}) {
+        auto* block = static_cast<char*>(HeapAllocate(heap, 7));
+        std::strcpy(block, "stored");
+        block = static_cast<char*>(HeapReallocate(heap, block, 1 << 20));
+        EXPECT_EQ(HeapReallocate(heap, block, SIZE_MAX), nullptr);
+        EXPECT_STREQ(block, "stored");
+        ClearMemory(block + 3, 1);
+        EXPECT_STREQ(block, "sto");
+        HeapDeallocate(heap, block);
+        DeleteHeap(heap);
+    }
+}
+
+TEST(Heap, HonoursItsMaximumAndFreesWhatIsLeft) {
+    void* const heap = NewHeap(kHeapDefault, 0, 1000);
+    void* const first = HeapAllocate(heap, 600);
+    void* const second = HeapAllocate(heap, 400);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(HeapAllocate(heap, 1), nullptr);
+    EXPECT_EQ(HeapReallocate(heap, second, 401), nullptr);
+    HeapDeallocate(heap, first);
+    EXPECT_NE(HeapReallocate(heap, second, 900), nullptr);
+    EXPECT_EQ(HeapAllocate(heap, 101), nullptr);
+    EXPECT_NE(HeapAllocate(heap, 100), nullptr);
+    DeleteHeap(heap);
+}
+
+TEST(Heap, ReportsItsThreeFailures) {
+    const ErrorLog log;
+    EXPECT_EQ(NewHeap(kHeapDefault, SIZE_MAX / 4, 0), nullptr);
+    void* const heap = NewHeap(kHeapDefault, 0, 0);
+    int foreign = 0;
+    HeapDeallocate(heap, nullptr);
+    HeapDeallocate(heap, &foreign);
+    DeleteHeap(heap);
+    DeleteHeap(nullptr);
+    DeleteHeap(heap);
+    EXPECT_THAT(log.Messages(),
+                testing::ElementsAre(L"Create heap failed.", L"Free memory from heap failed.",
+                                     L"Destroy heap failed."));
+}
+
+TEST(Heap, ServesSeveralThreads) {
+    constexpr size_t kThreads = 4;
+    void* const heap = NewHeap(kHeapDefault, 0, kThreads * 64);
+    std::vector<std::jthread> threads;
+    while (threads.size() < kThreads) {
+        threads.emplace_back([heap] {
+            for (int i = 0; i < 2000; ++i) {
+                void* const block = HeapAllocate(heap, 64);
+                ASSERT_NE(block, nullptr);
+                HeapDeallocate(heap, block);
+            }
+        });
+    }
+    threads.clear();
+    DeleteHeap(heap);
+}
+
+}  // namespace
+}  // namespace VEK::OS

@@ -1,0 +1,73 @@
+#include "vek/os/Paths.h"
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace VEK::OS {
+namespace {
+
+std::wstring Normalized(const std::wstring& path) {
+    wchar_t* const block = NormalizePath(path.c_str());
+    const std::wstring result = block ? block : L"(null)";
+    std::free(block);
+    return result;
+}
+
+TEST(NormalizePath, ExpandsQualifiesAndChecks) {
+    setenv("VEK_TEST_FOLDER", "usr", 1);
+    EXPECT_EQ(Normalized(L"/%VEK_TEST_FOLDER%/./lib/../bin"), L"/usr/bin");
+    EXPECT_EQ(Normalized(L"/usr/%VEK_UNKNOWN%"), L"(null)") << "an unknown name stays";
+    const auto here = std::filesystem::current_path();
+    EXPECT_EQ(Normalized(L"../" + here.filename().wstring()), here.wstring());
+    EXPECT_EQ(Normalized(L""), L"(null)");
+    EXPECT_EQ(NormalizePath(nullptr), nullptr);
+}
+
+TEST(NormalizePath, LimitsTheExpandedLength) {
+    setenv("VEK_TEST_SLASHES", std::string(1019, '/').c_str(), 1);
+    EXPECT_EQ(Normalized(L"%VEK_TEST_SLASHES%usr"), L"/usr");
+    EXPECT_EQ(Normalized(L"/%VEK_TEST_SLASHES%usr"), L"(null)");
+}
+
+TEST(SplitPath, GivesTheDirectory) {
+    wchar_t dir[9];
+    EXPECT_EQ(wsplitpath(L"D:/data/file.txt", dir, 9), 7);
+    EXPECT_STREQ(dir, L"D:/data/");
+    EXPECT_EQ(wsplitpath(L"D:/data/file.txt", dir, 8), -1);
+    EXPECT_EQ(wsplitpath(L"a/b\\c", dir, 9), 3);
+    EXPECT_EQ(wsplitpath(L"file", dir, 9), -1);
+}
+
+TEST(SplitPath, GivesTheFourParts) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"D:\\dir\\name.ext", L"D:|\\dir\\|name|.ext"},
+        {L"word", L"||word|"},
+        {L"/a.b/c", L"|/a.b/|c|"},
+        {L"a/b.tar.gz", L"|a/|b.tar|.gz"},
+        {L".hidden", L"|||.hidden"},
+        {L"C:name.txt:x/y.z", L"C:||name|.txt:x/y.z"},
+        {L"name:stream", L"||name|:stream"},
+        {L"", L"|||"}};
+    for (const auto& [path, expected] : cases) {
+        wchar_t drive[3], dir[16], name[16], ext[16];
+        _wsplitpath(path, drive, dir, name, ext);
+        EXPECT_EQ(std::wstring(drive) + L'|' + dir + L'|' + name + L'|' + ext, expected);
+    }
+}
+
+TEST(SplitPath, ChecksEveryBuffer) {
+    wchar_t dir[4], ext[5];
+    EXPECT_EQ(wsplitpath(L"C:/a/b:c.txt", nullptr, 0, dir, 4, nullptr, 0, ext, 5), 0);
+    EXPECT_STREQ(dir, L"/a/");
+    EXPECT_STREQ(ext, L".txt");
+    EXPECT_EQ(wsplitpath(L"/a/b.txt", nullptr, 0, dir, 4, nullptr, 0, ext, 4), ERANGE);
+    EXPECT_STREQ(dir, L"");
+    EXPECT_EQ(wsplitpath(L"/a/b.txt", nullptr, 3, dir, 4, nullptr, 0, ext, 5), EINVAL);
+}
+
+}  // namespace
+}  // namespace VEK::OS

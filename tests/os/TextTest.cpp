@@ -1,0 +1,128 @@
+#include "vek/os/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <functional>
+#include <string>
+
+#include "vek/os/Format.h"
+#include "vek/platform/Locale.h"
+
+namespace VEK::OS {
+namespace {
+
+TEST(BoundedCopy, AnswersAndLeavesWhatItsFamilyPromises) {
+    const struct {
+        std::function<int(char*)> call;  // on a buffer of 5 that holds "ab"
+        int result;
+        const char* text;
+    } cases[] = {
+        {[](char* d) { return StringCchCopyA(d, 5, "wxyz"); }, kStringOk, "wxyz"},
+        {[](char* d) { return StringCchCopyA(d, 5, "vwxyz"); }, int(0x8007007A), "vwxy"},
+        {[](char* d) { return StringCchCopyA(d, 0, "w"); }, int(0x80070057), "ab"},
+        {[](char* d) { return StringCchCopyA(d, 1u << 31, "w"); }, kStringInvalidParameter, ""},
+        {[](char* d) { return StringCchCopyNA(d, 5, "uvwxyz", 4); }, kStringOk, "uvwx"},
+        {[](char* d) { return StringCchCatA(d, 5, "yz"); }, kStringOk, "abyz"},
+        {[](char* d) { return StringCchCatA(d, 5, "xyz"); }, kStringInsufficientBuffer, "abxy"},
+        {[](char* d) { return StringCchCatA(d, 2, "x"); }, kStringInvalidParameter, "ab"},
+        {[](char* d) { return StringCchCatNA(d, 5, "xyz", 1); }, kStringOk, "abx"},
+        {[](char* d) { return strcpy_s(d, 5, "wxyz"); }, 0, "wxyz"},
+        {[](char* d) { return strcpy_s(d, 5, "vwxyz"); }, ERANGE, ""},
+        {[](char* d) { return strcpy_s(d, 5, nullptr); }, EINVAL, ""},
+        {[](char* d) { return strncpy_s(d, 5, "vwxyz", 4); }, 0, "vwxy"},
+        {[](char* d) { return strncpy_s(d, 5, "vwxyz", 5); }, ERANGE, ""},
+        {[](char* d) { return strncpy_s(d, 5, "vwxyz", kTruncate); }, kTruncated, "vwxy"},
+        {[](char* d) { return strncpy_s(d, 5, nullptr, 0); }, 0, ""},
+        {[](char* d) { return strcat_s(d, 5, "yz"); }, 0, "abyz"},
+        {[](char* d) { return strcat_s(d, 5, "xyz"); }, ERANGE, ""},
+        {[](char* d) { return strcat_s(d, 2, "x"); }, EINVAL, ""},
+        {[](char* d) { return clower("ABC", d, 3); }, -1, "ab"},
+        {[](char* d) { return clower("X\xC9Z", d, 4); }, 0, "x\xC9z"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        char buffer[5] = "ab";
+        EXPECT_EQ(each.call(buffer), each.result);
+        EXPECT_STREQ(buffer, each.text);
+    }
+}
+
+TEST(BoundedCopy, WorksOnWideText) {
+    wchar_t text[6];
+    EXPECT_EQ(wcsncpy_s(text, 6, L"ABC", 2), 0);
+    EXPECT_EQ(wcscat_s(text, 6, L"\u20AC"), 0);
+    EXPECT_EQ(StringCchCatW(text, 6, L"DEF"), kStringInsufficientBuffer);
+    EXPECT_EQ(wcslwr(text, 6), 0);
+    EXPECT_STREQ(text, L"ab\u20ACde");
+    EXPECT_EQ(wmemcpy_s(text, 6, L"xy", 1), 0);
+    EXPECT_STREQ(text, L"xb\u20ACde");
+    EXPECT_EQ(wmemcpy_s(text, 2, L"xyz", 3), ERANGE);
+    EXPECT_EQ(std::wstring(text, 3), (std::wstring{0, 0, L'\u20AC'}));
+    EXPECT_EQ(wcslwr(text + 2, 3), EINVAL);
+}
+
+TEST(Text, ComparesParsesAndDuplicates) {
+    EXPECT_EQ(wcsicmp(L"Name", L"nAME"), 0);
+    EXPECT_LT(wcsicmp(L"_", L"A"), 0) << "the order is that of the lower case";
+    EXPECT_GT(wcsicmp(L"ab", L"A"), 0);
+    EXPECT_EQ(wcsnicmp(L"abX", L"ABy", 2), 0);
+    EXPECT_EQ(wcsicmp(nullptr, L""), INT_MAX);
+    EXPECT_EQ(wtoi(L" -12x"), -12);
+    EXPECT_EQ(wtoi(L"4294967297"), INT_MAX);
+    EXPECT_EQ(wtof(L"2.5e1"), 25);
+    wchar_t* const copy = wcsdup(L"copy");
+    EXPECT_STREQ(copy, L"copy");
+    std::free(copy);
+}
+
+TEST(Text, SplitsIntoTokens) {
+    wchar_t text[] = L",a, bc,";
+    wchar_t* context = nullptr;
+    EXPECT_STREQ(wcstok(text, L", ", &context), L"a");
+    EXPECT_STREQ(wcstok(nullptr, L", ", &context), L"bc");
+    EXPECT_EQ(wcstok(nullptr, L", ", &context), nullptr);
+    EXPECT_EQ(wcstok(nullptr, L", ", &context), nullptr);
+}
+
+class Multibyte : public testing::Test {
+protected:
+    static constexpr const char* kBytes = "a\u00E9\U0001F600";
+    static constexpr wchar_t kUnits[] = {L'a', L'\u00E9', 0xD83D, 0xDE00, 0};
+
+    const std::unique_ptr<Platform::Locale, void (*)(LocaleHandle)> mUtf8{
+        new_locale(LC_CTYPE, "C.UTF-8"), free_locale};
+    const Platform::ScopedLocale mScope{mUtf8.get()};
+    size_t mCount = 0;
+};
+
+TEST_F(Multibyte, MeasuresBothWays) {
+    EXPECT_EQ(mbstowcslen(&mCount, kBytes, 100), 0);
+    EXPECT_EQ(mCount, 4u);
+    EXPECT_EQ(wcstombslen(&mCount, kUnits, 100), 0);
+    EXPECT_EQ(mCount, 7u);
+    EXPECT_EQ(mbstowcslen(&mCount, kBytes, 2), -1) << "half a character";
+    EXPECT_EQ(mCount, SIZE_MAX);
+    EXPECT_EQ(wcstombslen(&mCount, kUnits, 3), -1) << "half a pair";
+}
+
+TEST_F(Multibyte, ConvertsWithinTheBuffer) {
+    wchar_t text[5];
+    EXPECT_EQ(mbstowcs(&mCount, nullptr, 0, kBytes, 0), 0);
+    EXPECT_EQ(mCount, 5u);
+    EXPECT_EQ(mbstowcs(&mCount, text, 5, kBytes, 5), 0);
+    EXPECT_STREQ(text, kUnits);
+    EXPECT_EQ(mbstowcs(&mCount, text, 2, kBytes, 1), 0);
+    EXPECT_STREQ(text, L"a");
+    EXPECT_EQ(mbstowcs(&mCount, text, 4, kBytes, kTruncate), kTruncated);
+    EXPECT_STREQ(text, L"a\u00E9");
+    EXPECT_EQ(mCount, 3u);
+    EXPECT_EQ(mbstowcs(&mCount, text, 4, kBytes, 4), ERANGE);
+    EXPECT_EQ(mbstowcs(&mCount, text, 5, "a\xFF", 4), EILSEQ);
+    EXPECT_STREQ(text, L"");
+}
+
+}  // namespace
+}  // namespace VEK::OS

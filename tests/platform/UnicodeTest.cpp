@@ -1,0 +1,52 @@
+#include "vek/platform/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace VEK::Platform {
+namespace {
+
+std::string Narrow(std::wstring_view text) {
+    std::string bytes(WideToUtf8(text), '?');
+    WideToUtf8(text, bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::wstring Wide(std::string_view text) {
+    std::wstring units(Utf8ToWide(text), L'?');
+    Utf8ToWide(text, units.data(), units.size());
+    return units;
+}
+
+TEST(Unicode, ConvertsTheEndsOfEveryLengthAsTheCompilerDoes) {
+#define VEK_BOUNDARIES "a\x7F\u0080\u07FF\u0800\uD7FF\uE000\uFFFF\U00010000\U0010FFFF"
+    const std::u8string_view utf8 = u8"" VEK_BOUNDARIES;
+    const std::u16string_view utf16 = u"" VEK_BOUNDARIES;
+    const std::string bytes(utf8.begin(), utf8.end());
+    const std::wstring units(utf16.begin(), utf16.end());
+    EXPECT_EQ(Wide(bytes), units);
+    EXPECT_EQ(Narrow(units), bytes);
+    EXPECT_EQ(Narrow(L"" VEK_BOUNDARIES), bytes) << "whole code points";
+#undef VEK_BOUNDARIES
+}
+
+TEST(Unicode, ReplacesEachMalformedSequence) {
+    EXPECT_EQ(Wide("\x80z"), L"\uFFFDz");
+    EXPECT_EQ(Wide("\xE2\x82z\xF0\x9F\x98"), L"\uFFFDz\uFFFD") << "cut short";
+    EXPECT_EQ(Wide("\xC0\xAF\xE0\x80\xAF"), std::wstring(5, 0xFFFD)) << "overlong";
+    EXPECT_EQ(Wide("\xED\xA0\x80"), std::wstring(3, 0xFFFD)) << "surrogate";
+    EXPECT_EQ(Wide("\xF4\x90\x80\x80"), std::wstring(4, 0xFFFD)) << "beyond the last";
+    EXPECT_EQ(Narrow(std::wstring{0xDC00, 0xD800, 'z', -1}), "\uFFFD\uFFFDz\uFFFD");
+}
+
+TEST(Unicode, StaysInsideTheBuffer) {
+    char bytes[] = "....";
+    EXPECT_EQ(WideToUtf8(L"abc", bytes, 2), 3u);
+    EXPECT_STREQ(bytes, "ab..");
+    EXPECT_NE(NativeName(std::wstring(4095, 'x').c_str()).Text(), nullptr);
+    EXPECT_EQ(NativeName(std::wstring(4096, 'x').c_str()).Text(), nullptr);
+}
+
+}  // namespace
+}  // namespace VEK::Platform
