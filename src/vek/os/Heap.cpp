@@ -35,6 +35,8 @@ void* HeapAllocate(void* heap, size_t size) {
 }
 
 void* HeapReallocate(void* heap, void* block, size_t size) {
+    // The scalable allocator wraps around on such a size and claims to have grown the block.
+    if (size > PTRDIFF_MAX) return nullptr;
     return heap ? AsHeap(heap)->Reallocate(block, size) : scalable_realloc(block, size);
 }
 
