@@ -47,13 +47,15 @@ public:
     bool Connect() { return connect(mSocket.Number(), Address(), mSize) == 0; }
 
     bool Write(const std::string& bytes) {
-        return send(mSocket.Number(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == std::ssize(bytes);
+        return send(mSocket.Number(), bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               std::ssize(bytes);
     }
 
     /// Fewer bytes only when the other end has closed.
     std::string Read(size_t count) {
         std::string bytes(count, '\0');
-        bytes.resize(std::max<ssize_t>(recv(mSocket.Number(), bytes.data(), count, MSG_WAITALL), 0));
+        bytes.resize(
+            std::max<ssize_t>(recv(mSocket.Number(), bytes.data(), count, MSG_WAITALL), 0));
         return bytes;
     }
 

@@ -56,7 +56,7 @@ TEST(Prompt, IsIgnoredAtOnceWithoutATerminal) {
 
 TEST(Prompt, IsAnsweredOnTheControllingTerminal) {
     const std::pair<std::string, PromptAnswer> cases[] = {
-        {"a\n", kAnswerAbort},       {" Retry\n", kAnswerRetry},   {"i\n", kAnswerIgnore},
+        {"a\n", kAnswerAbort},       {" Retry\n", kAnswerRetry},  {"i\n", kAnswerIgnore},
         {"I\n", kAnswerShiftIgnore}, {"\nxa\nr\n", kAnswerRetry}, {"\x04", kAnswerIgnore}};
     for (const auto& [typed, answer] : cases) {
         SCOPED_TRACE(typed);

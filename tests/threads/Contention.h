@@ -37,9 +37,9 @@ bool Excludes(MakeGuard makeGuard) {
 /// Whether another thread could take the mutex now.
 template <class M>
 bool IsFree(M& mutex) {
-    return std::async(std::launch::async, [&] {
-               return std::unique_lock(mutex, std::try_to_lock).owns_lock();
-           }).get();
+    return std::async(std::launch::async,
+                      [&] { return std::unique_lock(mutex, std::try_to_lock).owns_lock(); })
+        .get();
 }
 
 }  // namespace VEK::Objects::Threads
