@@ -33,7 +33,7 @@ template <class X>
 class RefCountedValueRef;
 
 template <class Pointer>
-struct RefCountedLifetime;
+struct VEK_API RefCountedLifetime;
 
 /// The list holds one reference for each pointer in it that is not null.
 template <class X>

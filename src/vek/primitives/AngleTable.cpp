@@ -8,25 +8,39 @@ namespace VEK::Objects {
 namespace {
 
 template <class T>
-Angle<T> Sum(const Angle<double>& a, const Angle<double>& b) {
-    return {static_cast<T>(a.cos * b.cos - a.sin * b.sin),
-            static_cast<T>(a.sin * b.cos + a.cos * b.sin)};
+Angle<T> Sum(const Angle<T>& a, const Angle<T>& b) {
+    return {a.cos * b.cos - a.sin * b.sin, a.sin * b.cos + a.cos * b.sin};
 }
 
-/// Fills `angles` with `first`, `first + step` and so on, in turns. Each run starts from an angle
-/// worked out afresh and adds the same few multiples of the step, so no error builds up.
+template <class T>
+Angle<T> Rounded(const Angle<double>& angle) {
+    return {static_cast<T>(angle.cos), static_cast<T>(angle.sin)};
+}
+
+/// Fills `angles` with `first`, `first + step` and so on, in turns. Each is the sum of three: an
+/// angle worked out afresh for its block, its row's place in the block and its own in the row. So
+/// no error builds up, and a sine is paid for only once a block.
 template <class T>
 void FillEvenly(std::span<Angle<T>> angles, double first, double step) {
-    constexpr size_t kRun = 64;
-    Angle<double> multiples[kRun];
-    multiples[1] = Angle<double>::FromTurns(step);
-    for (size_t i = 2; i < std::min(kRun, angles.size()); ++i) {
-        multiples[i] = Sum<double>(multiples[i / 2], multiples[i - i / 2]);
+    constexpr size_t kRow = 16;
+    constexpr size_t kBlock = kRow * kRow;
+
+    const auto oneStep = Angle<double>::FromTurns(step);
+    Angle<T> inRow[kRow];
+    Angle<double> oneRow;
+    for (Angle<T>& angle : inRow) {
+        angle = Rounded<T>(oneRow);
+        oneRow = Sum(oneRow, oneStep);
     }
-    for (size_t start = 0; start < angles.size(); start += kRun) {
-        const auto base = Angle<double>::FromTurns(first + static_cast<double>(start) * step);
-        const size_t length = std::min(kRun, angles.size() - start);
-        for (size_t i = 0; i < length; ++i) angles[start + i] = Sum<T>(base, multiples[i]);
+
+    Angle<double> row;
+    for (size_t start = 0; start < angles.size(); start += kRow) {
+        row = start % kBlock == 0
+                  ? Angle<double>::FromTurns(first + static_cast<double>(start) * step)
+                  : Sum(row, oneRow);
+        const Angle<T> base = Rounded<T>(row);
+        const size_t length = std::min(kRow, angles.size() - start);
+        for (size_t i = 0; i < length; ++i) angles[start + i] = Sum(base, inRow[i]);
     }
 }
 

@@ -25,6 +25,11 @@ struct VEK_API Frame {
     /// `u`, `v` and their cross product, each at unit length unless it is zero.
     static Frame OfAxes(const vec3<T>& u, const vec3<T>& v);
 
+    /// With each axis stretched by its own factor, such as a radius.
+    constexpr Frame Scaled(const vec3<T>& scale) const {
+        return {scale.x * x, scale.y * y, scale.z * z};
+    }
+
     constexpr vec3<T> ToWorld(const vec3<T>& local) const {
         return local.x * x + local.y * y + local.z * z;
     }
