@@ -1,0 +1,46 @@
+#pragma once
+
+#include <span>
+
+#include "vek/surfaces/BSplineSurface.h"
+
+namespace VEK::Objects {
+
+/// A B-spline surface with a weight for each control point. Where the weights blend to 0 it
+/// evaluates to the zero vector.
+template <class T>
+class VEK_API RationalBSplineSurface : public BSplineSurface<T> {
+    VEK_IDENTITY(RationalBSplineSurface, BSplineSurface<T>)
+
+public:
+    using typename BSplineSurface<T>::EBSplineType;
+
+    /// A surface without control points.
+    RationalBSplineSurface() = default;
+
+    /// Each of `points` is a control point as it stands, with its weight in w.
+    RationalBSplineSurface(int degreeU, int degreeV, const vec4<T>* points, int countU, int countV,
+                           EBSplineType type);
+
+    /// The weights are in the order of the points; they are all 1 when `weights` is null.
+    RationalBSplineSurface(int degreeU, int degreeV, const vec3<T>* points, const T* weights,
+                           int countU, int countV, EBSplineType type);
+
+    RationalBSplineSurface(const RationalBSplineSurface&) = default;
+    RationalBSplineSurface& operator=(const RationalBSplineSurface&) = default;
+
+protected:
+    /// The blend of a grid of `weights` by the basis values `basisU[1 .. countU]` and
+    /// `basisV[1 .. countV]`.
+    virtual T SumRationalBasis(const T* weights, const T* basisU, const T* basisV, int countU,
+                               int countV) const;
+
+    detail::SplineArray<T> mWeights;  ///< none when the surface is polynomial
+
+private:
+    std::span<const T> Weights() const override { return mWeights; }
+};
+
+VEK_EXTERN_PRECISIONS(RationalBSplineSurface);
+
+}  // namespace VEK::Objects
