@@ -9,6 +9,7 @@
 #include "vek/containers/BitArray.h"
 #include "vek/containers/ListOfInts.h"
 #include "vek/containers/NumberTable.h"
+#include "vek/memory/ProtocolAllocator.h"
 
 namespace VEK::Bench {
 namespace {
@@ -33,9 +34,11 @@ void ListAdd(benchmark::State& state) {
 }
 BENCHMARK(ListAdd);
 
+// On the list's own allocator: otherwise the ratio compares two heaps' page faults, not the
+// appends.
 void VectorPushBack(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<int> vector;
+        std::vector<int, ProtocolAllocator<int>> vector;
         for (int n = 0; n < kMillion; ++n) vector.push_back(n);
         benchmark::DoNotOptimize(vector.data());
         benchmark::ClobberMemory();
