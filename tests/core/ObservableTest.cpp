@@ -1,0 +1,203 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/TestAllocator.h"
+#include "vek/core/AAttachable.h"
+#include "vek/core/Observable.h"
+#include "vek/core/WeakPtrObjAttachment.h"
+#include "vek/strings/Intern.h"
+
+namespace VEK::Objects {
+namespace {
+
+using namespace Testing;
+
+/// Signs `heard` with its letter at every event, and reacts to the first.
+struct Listener : IObserver {
+    Listener(std::string& heard, char letter) : heard(heard), letter(letter) {}
+
+    void Notify(UString* event, Observable* source) override {
+        heard += letter;
+        lastEvent = event;
+        lastSource = source;
+        if (reaction) std::exchange(reaction, nullptr)();
+    }
+
+    std::string& heard;
+    char letter;
+    UString* lastEvent = nullptr;
+    Observable* lastSource = nullptr;
+    std::function<void()> reaction;
+};
+
+class Observers : public testing::Test {
+protected:
+    Observers() {
+        for (Listener* listener : {&a, &b, &c}) source.AddListener(listener);
+    }
+
+    std::string WhoHears(Observable& observable) {
+        heard.clear();
+        observable.NotifyObservers(event);
+        return heard;
+    }
+
+    UString* const event = Intern(L"changed");
+    std::string heard;
+    Listener a{heard, 'a'}, b{heard, 'b'}, c{heard, 'c'}, d{heard, 'd'};
+    Observable source;
+};
+
+TEST_F(Observers, EachListenerHearsOnceInTheOrderOfAdding) {
+    source.AddListener(&a);
+    source.AddListener(nullptr);
+    source.RemoveListener(&d);
+    EXPECT_EQ(WhoHears(source), "abc");
+    EXPECT_EQ(c.lastEvent, event);
+    EXPECT_EQ(c.lastSource, &source);
+}
+
+TEST_F(Observers, CopiesHaveListsOfTheirOwn) {
+    Observable copy(source);
+    copy.RemoveListener(&a);
+    EXPECT_EQ(WhoHears(source), "abc");
+    source = copy;
+    EXPECT_EQ(WhoHears(source), "bc");
+}
+
+TEST_F(Observers, RemovalDuringANotificationMakesNobodyMissIt) {
+    for (const auto& [removed, expected] : {std::pair{&a, "abc"}, {&b, "abc"}, {&c, "ab"}}) {
+        Observable copy(source);
+        b.reaction = [&copy, listener = removed] { copy.RemoveListener(listener); };
+        EXPECT_EQ(WhoHears(copy), expected) << "b removes " << removed->letter;
+    }
+}
+
+TEST_F(Observers, RemovalInANestedNotificationAlsoCountsInTheOuterOne) {
+    a.reaction = [&] { source.NotifyObservers(event); };
+    b.reaction = [&] { source.RemoveListener(&a); };
+    EXPECT_EQ(WhoHears(source), "aabcbc");
+}
+
+TEST_F(Observers, ListenerAddedDuringANotificationHearsIt) {
+    c.reaction = [&] { source.AddListener(&d); };
+    EXPECT_EQ(WhoHears(source), "abcd");
+}
+
+TEST_F(Observers, ListenerThatThrowsLeavesTheSourceUsable) {
+    b.reaction = [] { throw std::runtime_error("listener"); };
+    EXPECT_THROW(source.NotifyObservers(event), std::runtime_error);
+    std::jthread([&] { source.RemoveListener(&a); }).join();
+    EXPECT_EQ(WhoHears(source), "bc");
+}
+
+TEST_F(Observers, ThreadsAreSerialised) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 500;
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&] {
+            Listener visitor(heard, 'v');
+            for (int round = 0; round < kRounds; ++round) {
+                source.AddListener(&visitor);
+                source.NotifyObservers(event);
+                source.RemoveListener(&visitor);
+            }
+        });
+    }
+    threads.clear();
+    EXPECT_EQ(std::ranges::count(heard, 'b'), kThreads * kRounds);
+}
+
+class WeakReferences : public testing::Test {
+protected:
+    WeakReferences() { attachment->AddListener(&listener); }
+
+    void TearDown() override {
+        object.reset();
+        EXPECT_EQ(WeakPtrObjAttachment::NetObjectCount(), 0);
+        EXPECT_EQ(WeakPtrCount::NetObjectCount(), 0);
+    }
+
+    void Acquire() {
+        attachment->AddRef();
+        attachment->IncreaseWeakPtrCount();
+    }
+
+    void Drop() {
+        attachment->DecreaseWeakPtrCount();
+        attachment->ReleaseRef();
+    }
+
+    std::string heard;
+    Listener listener{heard, '!'};
+    std::optional<AAttachable> object{std::in_place};
+    WeakPtrObjAttachment* const attachment = WeakPtrObjAttachment::Create(&*object);
+};
+
+TEST_F(WeakReferences, ObjectHasOneAttachmentUnderItsClassName) {
+    EXPECT_EQ(WeakPtrObjAttachment::Create(&*object), attachment);
+    EXPECT_EQ(WeakPtrObjAttachment::Create(nullptr), nullptr);
+    EXPECT_EQ(attachment->RefCount(), 1);
+    EXPECT_EQ(object->GetAttachmentRefCountedData(Intern(L"WeakPtrObjAttachment")), attachment);
+}
+
+TEST_F(WeakReferences, OnlyTheDeathOfTheObjectIsAnnounced) {
+    Acquire();
+    Drop();
+    EXPECT_EQ(heard, "");
+    object.reset();
+    EXPECT_EQ(heard, "!");
+    EXPECT_EQ(listener.lastEvent, Intern(L"PointerDeadEventID"));
+}
+
+TEST_F(WeakReferences, AttachmentOutlivesTheObjectUntilTheLastReferenceIsDropped) {
+    Acquire();
+    Acquire();
+    EXPECT_FALSE(attachment->IsObjectDeleted());
+    object.reset();
+    EXPECT_TRUE(attachment->IsObjectDeleted());
+    EXPECT_EQ(heard, "!");
+    Drop();
+    EXPECT_TRUE(attachment->IsObjectDeleted());
+    Drop();
+    EXPECT_EQ(heard, "!!!");
+}
+
+TEST_F(WeakReferences, ListenerMayDropItsReferenceOnHearingOfTheDeath) {
+    Acquire();
+    listener.reaction = [&] {
+        attachment->RemoveListener(&listener);
+        Drop();
+    };
+    object.reset();
+    EXPECT_EQ(heard, "!");
+}
+
+TEST_F(WeakReferences, CopySharesTheWeakCountAndTheListeners) {
+    WeakPtrObjAttachment copy(*attachment);
+    EXPECT_EQ(copy.RefCount(), 0);
+    copy.NotifyObservers(nullptr);
+    EXPECT_EQ(heard, "!");
+    object.reset();
+    EXPECT_EQ(WeakPtrCount::NetObjectCount(), 1);
+}
+
+TEST_F(WeakReferences, CreationWithoutMemoryLeavesTheObjectAsItWas) {
+    SweepAllocationFailures([] {
+        AAttachable other;
+        const WeakPtrObjAttachment* const created = WeakPtrObjAttachment::Create(&other);
+        EXPECT_EQ(created != nullptr, other.Attachments() != nullptr);
+    });
+}
+
+}  // namespace
+}  // namespace VEK::Objects
