@@ -30,7 +30,9 @@ void BareAtomic(benchmark::State& state) {
 }
 BENCHMARK(BareAtomic);
 
-const Bench::Goal kReferenceCounting("AddRef with ReleaseRef / bare atomic pair", "AddRefAndReleaseRef", Bench::Goal::kTimeAtMost, 1.5, "BareAtomic");
+const Bench::Goal kReferenceCounting("AddRef with ReleaseRef / bare atomic pair",
+                                     "AddRefAndReleaseRef", Bench::Goal::kTimeAtMost, 1.5,
+                                     "BareAtomic");
 
 }  // namespace
 }  // namespace VEK::Objects

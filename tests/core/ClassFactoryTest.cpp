@@ -121,13 +121,16 @@ TEST_F(Factory, RefusalsAreReported) {
     EXPECT_FALSE(factory->AddObject(b, nullptr));
     EXPECT_FALSE(factory->AddObject(widget.Get()));
     EXPECT_FALSE(factory->AddObject(&twin));
-    EXPECT_THAT(log.Entries(), ElementsAre(testing::Field(&ErrorLog::Entry::prefix, L"VEK ERROR: "),
-                                           testing::Field(&ErrorLog::Entry::prefix, L"VEK WARNING: "),
-                                           testing::Field(&ErrorLog::Entry::prefix, L"VEK WARNING: ")));
-    EXPECT_THAT(log.TakeMessages(),
-                ElementsAre(L"must be clonable",
-                            L"The object does not support IUniqueName, please call AddObject(UString*, IClone* )",
-                            L"Already loaded factory object named a"));
+    EXPECT_THAT(log.Entries(),
+                ElementsAre(testing::Field(&ErrorLog::Entry::prefix, L"VEK ERROR: "),
+                            testing::Field(&ErrorLog::Entry::prefix, L"VEK WARNING: "),
+                            testing::Field(&ErrorLog::Entry::prefix, L"VEK WARNING: ")));
+    EXPECT_THAT(
+        log.TakeMessages(),
+        ElementsAre(
+            L"must be clonable",
+            L"The object does not support IUniqueName, please call AddObject(UString*, IClone* )",
+            L"Already loaded factory object named a"));
 }
 
 TEST_F(Factory, ReplacementKeepsCategoryAndType) {
@@ -149,7 +152,8 @@ TEST_F(Factory, ReplacingAnAbsentNameRegistersItAndAnswersFalse) {
 
 TEST_F(Factory, CreateClonesThePrototype) {
     factory->AddObject(a, widget.Get());
-    for (IClone* clone : {factory->Create(a), factory->Create(L"a"), factory->Create(KString(L"a"))}) {
+    for (IClone* clone :
+         {factory->Create(a), factory->Create(L"a"), factory->Create(KString(L"a"))}) {
         EXPECT_NE(dynamic_cast<Widget*>(clone), nullptr);
         EXPECT_NE(clone, widget.Get());
         delete clone;
@@ -176,7 +180,8 @@ TEST_F(Factory, ClassListFiltersByCategoryAndType) {
 
 TEST_F(Factory, EntriesComeInBucketOrder) {
     // One letter hashes to its code: modulo 41, 'R' and ')' are 0, 'a' is 15 and 'b' is 16.
-    for (const wchar_t* name : {L"b", L"R", L"a", L")"}) factory->AddObject(Intern(name), widget.Get());
+    for (const wchar_t* name : {L"b", L"R", L"a", L")"})
+        factory->AddObject(Intern(name), widget.Get());
     std::wstring order;
     for (int i = 0; i < factory->Count(); ++i) order += (*factory)[i]->name->Buffer();
     EXPECT_EQ(order, L"R)ab");

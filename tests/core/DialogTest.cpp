@@ -60,7 +60,8 @@ public:
 
     int Count(std::string_view text) const {
         int count = 0;
-        for (size_t at = mScreen.find(text); at != mScreen.npos; at = mScreen.find(text, at + 1)) ++count;
+        for (size_t at = mScreen.find(text); at != mScreen.npos; at = mScreen.find(text, at + 1))
+            ++count;
         return count;
     }
 
@@ -89,9 +90,11 @@ TEST(Dialog, ShowsTheCaptionOfItsKindAndTheGivenFields) {
     });
     terminal.Type("i\ni\n");
     EXPECT_EQ(terminal.Finish(), EXIT_SUCCESS);
-    EXPECT_THAT(terminal.Screen(), HasSubstr("VEK Error (Shift+Ignore to suppress)\n"
-                                             "broken\nDetails: d\nFile: f\nFunction: g\nLine: 12\n"));
-    EXPECT_THAT(terminal.Screen(), HasSubstr("VEK Warning (Shift+Ignore to suppress)\nodd\nFile: f\n\n"));
+    EXPECT_THAT(terminal.Screen(),
+                HasSubstr("VEK Error (Shift+Ignore to suppress)\n"
+                          "broken\nDetails: d\nFile: f\nFunction: g\nLine: 12\n"));
+    EXPECT_THAT(terminal.Screen(),
+                HasSubstr("VEK Warning (Shift+Ignore to suppress)\nodd\nFile: f\n\n"));
     EXPECT_EQ(terminal.Count(kCaption), 2);
 }
 
@@ -128,7 +131,8 @@ TEST(Dialog, ShiftIgnoreSuppressesThePositionOrElseTheMessage) {
 TEST(Dialog, SuppressionListGrowsAndEndsWithTheTeardown) {
     constexpr int kPositions = 201;
     Terminal terminal([] {
-        for (int i = 0; i < 2 * kPositions; ++i) ObjModel::Warning(L"w", nullptr, L"f", nullptr, 1 + i % kPositions);
+        for (int i = 0; i < 2 * kPositions; ++i)
+            ObjModel::Warning(L"w", nullptr, L"f", nullptr, 1 + i % kPositions);
         EXPECT_EQ(Runtime::mSuppressedAssertsSize, 401);
 
         ObjModel::Release();

@@ -65,8 +65,10 @@ void UseTheRuntime() {
     ObjModel::Factory().AddObject(name, New<Prototype>());
     ObjModel::OutOfMemoryHandler(New<Handler>());
     const Threads::NamedLock<Threads::Lock> lock(name);
-    for (auto* creator : {ObjModel::FixedBlockAllocatorCreator(), ObjModel::ConcurrentFixedBlockAllocatorCreator()}) {
-        IFixedBlockAllocator* const allocator = creator->CreateFixedBlockAllocator(nullptr, 48, 64, 0);
+    for (auto* creator : {ObjModel::FixedBlockAllocatorCreator(),
+                          ObjModel::ConcurrentFixedBlockAllocatorCreator()}) {
+        IFixedBlockAllocator* const allocator =
+            creator->CreateFixedBlockAllocator(nullptr, 48, 64, 0);
         allocator->Deallocate(allocator->Allocate());
     }
 }
@@ -92,9 +94,9 @@ TEST(Lifecycle, TeardownComesWithTheReleaseThatBalancesTheLastInitialize) {
         bool started;
     };
     const Case cases[] = {
-        {"R", 0, false},   {"IIR", 0, true},   {"IIRR", 1, false},  {"IIRRR", 1, false},
-        {"IRRI", 1, true}, {"IRIR", 2, false}, {"FRRR", 0, true},   {"FIR", 1, false},
-        {"IRF", 1, true},  {"FRIIR", 0, true}, {"FRIR", 1, false},  {"FRFRI", 0, true},
+        {"R", 0, false},   {"IIR", 0, true},   {"IIRR", 1, false}, {"IIRRR", 1, false},
+        {"IRRI", 1, true}, {"IRIR", 2, false}, {"FRRR", 0, true},  {"FIR", 1, false},
+        {"IRF", 1, true},  {"FRIIR", 0, true}, {"FRIR", 1, false}, {"FRFRI", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);

@@ -83,8 +83,11 @@ TEST_F(Plugins, MissingOrBrokenPluginGivesNull) {
 }
 
 TEST_F(Plugins, DirectoriesEndInASeparatorUnlessTheyAreEmpty) {
-    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"a/b", L"a/b/"}, {L"a/b/", L"a/b/"}, {L"a\\b\\", L"a\\b\\"}, {L"a\\b", L"a\\b/"}, {L"", L""}};
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {{L"a/b", L"a/b/"},
+                                                               {L"a/b/", L"a/b/"},
+                                                               {L"a\\b\\", L"a\\b\\"},
+                                                               {L"a\\b", L"a\\b/"},
+                                                               {L"", L""}};
     for (const auto& [given, stored] : cases) {
         ObjModel::PluginDirectory(given);
         EXPECT_STREQ(Owned<KString>(ObjModel::PluginDirectory())->Buffer(), stored);

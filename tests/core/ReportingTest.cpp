@@ -75,7 +75,8 @@ TEST(Reporting, ReportWithoutMemoryIsDroppedWhole) {
 
 TEST(Reporting, ExceptionOfAHandlerDoesNotReachTheReporter) {
     struct Thrower : IErrorHandler {
-        void Report(const KString&, const KString&, const KString&, const KString&, const wchar_t*, int) override {
+        void Report(const KString&, const KString&, const KString&, const KString&, const wchar_t*,
+                    int) override {
             ++calls;
             throw std::runtime_error("handler");
         }

@@ -54,7 +54,7 @@ int main(int argc, char**) {
     witness.name = Intern(L"name");
     text = kMadeBeforeMain;
     names.Add(witness.name);
-    matrix = SharedMatrix::Identity();
+    matrix = &SharedMatrix::Identity();
     object = New<TriStateCommon>();
     WeakPtrObjAttachment::Create(object.Get())->AddListener(&witness);
     if (argc > 1) ObjModel::Release();

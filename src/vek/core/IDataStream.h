@@ -38,7 +38,7 @@ protected:
     ~IDataStream() override = default;
 
 public:
-    using IReadDataStream::Delete;
+    void Delete() override { delete this; }
 };
 
 }  // namespace VEK::Objects
