@@ -20,8 +20,8 @@ class VEK_API GridIndexer {
 public:
     enum EOrientation : int {
         /// Triangles (a, d, c), (a, b, d) where the context's handedness equals
-        /// `ObjModel::FrontIsCounterClockwise`, else (a, c, d), (a, d, b). Lines from a go to c, d,
-        /// b.
+        /// `ObjModel::FrontIsCounterClockwise`, else (a, c, d), (a, d, b).
+        /// Lines from a go to c, d, b.
         kRegular,
         /// The other winding, as on a torus. Lines from a go to b, d, c.
         kMirrored

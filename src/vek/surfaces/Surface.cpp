@@ -69,7 +69,7 @@ template <class T>
 bool Surface<T>::ComputeIndexBuffer(int columns, int rows, int base, IVertexBufferBuilder*,
                                     IIndexBufferBuilder* ib, const APrimitiveContext* ctx) const {
     if (!ib) return true;
-    ib->SetPrimitiveType(GridPrimitiveType(ctx));
+    ib->SetPrimitiveType(TessellateModeOf(ctx) == kWireGrid ? kLines : PrimitiveType(ctx));
     GridIndexer(columns, rows, base).Write(*ib, ctx);
     return true;
 }
