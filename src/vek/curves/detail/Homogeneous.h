@@ -10,7 +10,8 @@ namespace VEK::Objects::detail {
 /// Turns a homogeneous point and its first `derivatives` derivatives along one parameter into
 /// Cartesian ones: by the quotient rule when `rational`, where a weight of 0 gives zero vectors.
 template <class T>
-void ToCartesian(const vec4<T>* homogeneous, int derivatives, bool rational, vec3<T>* cartesian) {
+inline void ToCartesian(const vec4<T>* homogeneous, int derivatives, bool rational,
+                        vec3<T>* cartesian) {
     static constexpr T kBinomials[][kMaxDerivative + 1] = {{1}, {1, 1}, {1, 2, 1}, {1, 3, 3, 1}};
     const T weight = homogeneous[0].w;
     for (int n = 0; n <= derivatives; ++n) {
