@@ -18,7 +18,7 @@ using testing::HasSubstr;
 using testing::Not;
 using namespace Testing;
 
-constexpr std::string_view kCaption = " (Shift+Ignore to suppress)\n";
+constexpr std::string_view kCaption = "(Shift+Ignore to suppress)";
 
 /// A child process with both dialogs switched on, whose controlling terminal the test sits at.
 class Terminal {
