@@ -227,6 +227,12 @@ V abs(const V& v) {
     return componentwise([](auto c) { return std::abs(c); }, v);
 }
 
+/// The point at `t` on the line through `a` and `b`: exactly `a` at 0 and exactly `b` at 1.
+template <AnyVector V>
+constexpr V lerp(const V& a, const V& b, typename V::Scalar t) {
+    return componentwise([t](auto p, auto q) { return std::lerp(p, q, t); }, a, b);
+}
+
 /// The smaller of each pair of components; that of `a` where either is NaN.
 template <AnyVector V>
 constexpr V componentMin(const V& a, const V& b) {

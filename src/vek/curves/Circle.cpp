@@ -1,0 +1,129 @@
+#include "vek/curves/Circle.h"
+
+#include "vek/curves/detail/CircleGeometry.h"
+#include "vek/math/Tolerance.h"
+#include "vek/primitives/AngleTable.h"
+#include "vek/primitives/Frame.h"
+#include "vek/primitives/Placement.h"
+#include "vek/primitives/SampleCounts.h"
+#include "vek/primitives/VertexWriter.h"
+
+namespace VEK::Objects {
+namespace {
+
+template <class T>
+Frame<T> RotationFrame(const vec3<T>& normal) {
+    const bool alongZ = 1 - std::abs(NormalizeVec3(normal).z) < kTolerance;
+    return alongZ ? Frame<T>() : Frame<T>::TurnedOnto(normal);
+}
+
+template <class T>
+vec3<T> AnyPerpendicular(const vec3<T>& normal) {
+    const vec3<T> aboutY(normal.z, 0, -normal.x);
+    return IsNegligible(aboutY) ? vec3<T>(-normal.y, normal.x, 0) : aboutY;
+}
+
+}  // namespace
+
+template <class T>
+Circle<T>::Circle() {
+    this->Name(InterfaceID());
+}
+
+template <class T>
+Circle<T>::Circle(const vec3<T>& center, T radius, const vec3<T>& normal) : mCenter(center) {
+    if (!HasDirection(normal)) return;
+    Radius(radius);
+    Norm(normal);
+    this->Name(InterfaceID());
+}
+
+template <class T>
+Circle<T>::Circle(const vec3<T>& p1, const vec3<T>& p2, const vec3<T>& p3) {
+    const auto circle = detail::CircleThrough(p1, p2, p3);
+    if (!circle) return;
+    mRadius = circle->radius;
+    mCenter = circle->center;
+    mNormal = circle->normal;
+    this->Name(InterfaceID());
+}
+
+template <class T>
+void Circle<T>::Norm(const vec3<T>& normal) {
+    if (HasDirection(normal)) mNormal = NormalizeVec3(normal);
+}
+
+template <class T>
+void Circle<T>::ComputeRotationMatrix(const vec3<T>& normal, ADevMatrix& matrix) {
+    const Frame<T> frame = RotationFrame(normal);
+    matrix.Matrix() = mat4<float>(mat3<float>(mat3<T>(frame.x, frame.y, frame.z)), vec3<float>());
+}
+
+template <class T>
+void Circle<T>::ClosestPointTo(const vec3<T>& point, vec3<T>& closest) const {
+    const vec3<T> outward = point - mCenter;
+    const vec3<T> direction = IsNegligible(outward) ? AnyPerpendicular(mNormal) : outward;
+    closest = mCenter + mRadius * NormalizeVec3(direction);
+}
+
+template <class T>
+SBox3 Circle<T>::BoundingBox() const {
+    const vec3<double> center(mCenter);
+    if (mRadius < kTolerance) return {center, center};
+
+    // Along each axis the circle reaches its radius times the sine between that axis and the
+    // normal.
+    const vec3<double> n(mNormal);
+    const vec3<double> sines(std::hypot(n.y, n.z), std::hypot(n.z, n.x), std::hypot(n.x, n.y));
+    const vec3<double> reach = mRadius * sines;
+    return {center - reach, center + reach};
+}
+
+template <class T>
+bool Circle<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
+                             const ListOfInts& counts, const APrimitiveContext* ctx) const {
+    const int count = SampleCount(counts, 0);
+    if (!vb || count < 1) return false;
+
+    // Points are measured from the centre, so a small circle keeps its shape far from the origin.
+    const PositionWriter out(*vb, -this->RelativeToOffset(mCenter, ctx));
+    if (mRadius < kTolerance) {
+        for (int i = 0; i < count; ++i) out.Add(vec3<T>());
+        return true;
+    }
+
+    const AngleTable<T> angles(this->Interval(), kTurn, count);
+    if (!angles) return false;
+    const Frame<T> frame = Frame<T>::OfNormal(mNormal);
+    for (const Angle<T>& angle : angles) out.Add(mRadius * frame.Radial(angle));
+    return this->FinishStrip(ib);
+}
+
+template <class T>
+vec3<T> Circle<T>::EvaluatePosition(T t, int order, ListOfPoints3D<T>& derivatives) const {
+    const vec3<T> point = EvaluatePosition(t);
+    detail::SetCircleDerivatives(mNormal, mCenter - point, order, derivatives);
+    return point;
+}
+
+template <class T>
+vec3<T> Circle<T>::EvaluatePosition(T t) const {
+    return mCenter + mRadius * RotationFrame(mNormal).Radial(Angle<T>::FromTurns(t));
+}
+
+template <class T>
+bool Circle<T>::RealizeModelMatrix(SharedMatrix* matrix, const APrimitive* shared,
+                                   const APrimitiveContext* ctx) const {
+    const auto* unit = PrimitiveCast<Circle>(shared);
+    if (!unit) return APrimitive::RealizeModelMatrix(matrix, shared, ctx);
+    const T scale = ScaleRatio(mRadius, unit->mRadius);
+    return Placement<T>{.prototypeAnchor = unit->RelativeToOffset(unit->mCenter, nullptr),
+                        .scale = {scale, scale, 1},
+                        .frame = Frame<T>::OfNormal(mNormal),
+                        .anchor = this->RelativeToOffset(mCenter, ctx)}
+        .WriteTo(matrix);
+}
+
+VEK_INSTANTIATE_PRECISIONS(Circle);
+
+}  // namespace VEK::Objects
