@@ -7,7 +7,6 @@ endif()
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
-set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 # No fused multiply-add, so that a vertex has the same bits on every processor.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-math-errno)
