@@ -19,4 +19,10 @@ bool HasDirection(const vec3<T>& v) {
     return std::abs(v.x) > kTolerance || std::abs(v.y) > kTolerance || std::abs(v.z) > kTolerance;
 }
 
+/// Whether the dot product is below `kTolerance` in magnitude, so the lengths matter.
+template <class T>
+bool ArePerpendicular(const vec3<T>& a, const vec3<T>& b) {
+    return std::abs(dot(a, b)) < kTolerance;
+}
+
 }  // namespace VEK::Objects
