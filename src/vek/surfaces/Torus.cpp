@@ -1,0 +1,132 @@
+#include "vek/surfaces/Torus.h"
+
+#include "vek/curves/Circle.h"
+#include "vek/curves/ListOfCurves.h"
+#include "vek/primitives/APrimitiveContext.h"
+#include "vek/primitives/AngleTable.h"
+#include "vek/primitives/Frame.h"
+#include "vek/primitives/GridIndexer.h"
+#include "vek/primitives/IIndexBufferBuilder.h"
+#include "vek/primitives/SampleCounts.h"
+#include "vek/primitives/VertexWriter.h"
+
+namespace VEK::Objects {
+namespace {
+
+constexpr int kMinSamples = 3;
+
+void WriteIndices(IIndexBufferBuilder& ib, const GridIndexer& grid, EPrimitiveType type,
+                  const APrimitiveContext* ctx) {
+    if (type == kLines) {
+        grid.Write(ib, ctx);
+    } else {
+        grid.WriteTriangles(ib, ctx);
+    }
+    ib.SetPrimitiveType(type);
+}
+
+}  // namespace
+
+template <class T>
+Torus<T>::Torus(const vec3<T>& center, T majorRadius, T minorRadius, const vec3<T>& axisOfSymmetry)
+    : mCenter(center),
+      mMajorRadius(std::abs(majorRadius)),
+      mMinorRadius(std::abs(minorRadius)),
+      mAxis(axisOfSymmetry) {}
+
+template <class T>
+Torus<T>& Torus<T>::operator=(const Torus& other) {
+    mCenter = other.mCenter;
+    mMajorRadius = other.mMajorRadius;
+    mMinorRadius = other.mMinorRadius;
+    mAxis = other.mAxis;
+    this->SamplingCountU(other.SamplingCountU());
+    this->SamplingCountV(other.SamplingCountV());
+    return *this;
+}
+
+template <class T>
+mat4<T> Torus<T>::ModelMatrix() const {
+    const auto frame = Frame<T>::TurnedOnto(mAxis);
+    return {mat3<T>(frame.x, frame.y, frame.z), mCenter};
+}
+
+template <class T>
+SBox3 Torus<T>::BoundingBox() const {
+    const double reach = double{mMajorRadius} + mMinorRadius;
+    const vec3<double> corner(reach, reach, mMinorRadius);
+    SBox3 box(-corner, corner);
+    box.TransformAndRebox(ModelMatrix());
+    return box;
+}
+
+template <class T>
+bool Torus<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
+                            const ListOfInts& counts, const APrimitiveContext* ctx) const {
+    if (!vb) return false;
+    const int columns = SampleCount(counts, 0, kMinSamples);
+    const int rows = SampleCount(counts, 1, kMinSamples);
+    const mat4<T> model = ModelMatrix();
+    // Points go to the writer relative to the centre, so a distant centre costs no precision.
+    const VertexWriter out(*vb, -this->RelativeToOffset(model.Row(3).xyz(), ctx));
+    if (!out.HasRoomFor(columns, rows)) return false;
+
+    const AngleTable<T> aboutAxis(this->IntervalU(), kTurn, columns);
+    const AngleTable<T> aroundTube(this->IntervalV(), kTurn, rows);
+    if (!aboutAxis || !aroundTube) return false;
+
+    const Frame<T> frame{model.Row(0).xyz(), model.Row(1).xyz(), model.Row(2).xyz()};
+    for (const Angle<T> tube : aroundTube) {
+        for (const Angle<T> angle : aboutAxis) {
+            const vec3<T> radial = frame.Radial(angle);
+            const vec3<T> outward = tube.cos * radial + tube.sin * frame.z;
+            // A tube of no thickness has no normal.
+            const vec3<T> normal = mMinorRadius == 0 ? vec3<T>() : NormalizeVec3(outward);
+            out.Add(mMajorRadius * radial + mMinorRadius * outward, normal);
+        }
+    }
+
+    const GridIndexer grid(columns, rows, out.FirstIndex(), GridIndexer::kMirrored);
+    if (ib) WriteIndices(*ib, grid, Torus::PrimitiveType(ctx), ctx);
+    return true;
+}
+
+template <class T>
+EPrimitiveType Torus<T>::PrimitiveType(const APrimitiveContext* ctx) const {
+    return TessellateModeOf(ctx) == kWireframe ? kLines : kTriangles;
+}
+
+template <class T>
+void Torus<T>::GetSampleCurves(ListOfCurves<T>& curves, int) const {
+    const auto add = [&curves](const vec3<T>& center, T radius, const vec3<T>& normal) {
+        curves.template AddNew<Circle<T>>(center, radius, normal);
+    };
+    const Frame<T> own;
+    add({}, mMajorRadius - mMinorRadius, own.z);
+    add({}, mMajorRadius + mMinorRadius, own.z);
+    add({0, 0, mMinorRadius}, mMajorRadius, own.z);
+    add({0, 0, -mMinorRadius}, mMajorRadius, own.z);
+    add({mMajorRadius, 0, 0}, mMinorRadius, own.y);
+    add({-mMajorRadius, 0, 0}, mMinorRadius, own.y);
+    add({0, mMajorRadius, 0}, mMinorRadius, own.x);
+    add({0, -mMajorRadius, 0}, mMinorRadius, own.x);
+}
+
+template <class T>
+vec3<T> Torus<T>::EvaluatePosition(const vec2<T>& uv, int, ListOfPoints3D<T>& derivatives) const {
+    derivatives.Clear();
+    return EvaluatePosition(uv);
+}
+
+template <class T>
+vec3<T> Torus<T>::EvaluatePosition(const vec2<T>& uv) const {
+    const auto angle = Angle<T>::FromTurns(uv.x);
+    const auto tube = Angle<T>::FromTurns(uv.y);
+    const T fromAxis = mMajorRadius + mMinorRadius * tube.cos;
+    const vec4<T> own(fromAxis * angle.cos, fromAxis * angle.sin, mMinorRadius * tube.sin, 1);
+    return (ModelMatrix() * own).xyz();
+}
+
+VEK_INSTANTIATE_PRECISIONS(Torus);
+
+}  // namespace VEK::Objects
