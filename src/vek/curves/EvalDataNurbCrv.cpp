@@ -30,6 +30,20 @@ vec4<double> Horner(const vec4<double>* coefficients, int count, double x) {
     return sum;
 }
 
+/// De Boor's triangle over the `order` points of a span, each level overwriting the last.
+inline vec4<double> DeBoorApex(int order, const double* knots, const vec4<double>* points, double t,
+                               vec4<double>* level) {
+    const vec4<double>* below = points;
+    for (int r = 1; r < order; ++r, below = level) {
+        for (int j = order - 1; j >= r; --j) {
+            const double width = knots[j + order - r] - knots[j];
+            const double alpha = width == 0 ? 0 : (t - knots[j]) / width;
+            level[j] = alpha * below[j] + (1 - alpha) * below[j - 1];
+        }
+    }
+    return below[order - 1];
+}
+
 /// n over k + 1, from n over k.
 double NextBinomial(double binomial, int n, int k) { return binomial * (n - k) / (k + 1); }
 
@@ -79,24 +93,20 @@ void EvalDataNurbCrv<T>::LoadPeriodicKnots(const T* knots, int lastKnot, int fir
 
 template <class T>
 void EvalDataNurbCrv<T>::DeBoor(T t) {
-    const int degree = mOrder - 1;
-    const double* const knots = mKnots.data();
-    const Homogeneous* below = mPoints.data();
-    Homogeneous* const level = mTriangle.data();
-    level[degree] = below[degree];
-    for (int r = 1; r <= degree; ++r, below = level) {
-        for (int j = degree; j >= r; --j) {
-            const double width = knots[j + mOrder - r] - knots[j];
-            const double alpha = width == 0 ? 0 : (t - knots[j]) / width;
-            level[j] = alpha * below[j] + (1 - alpha) * below[j - 1];
-        }
+    // Most curves are cubic, and a triangle of known size stays in registers.
+    constexpr int kCubicOrder = 4;
+    if (mOrder == kCubicOrder) {
+        Homogeneous level[kCubicOrder];
+        mApex = DeBoorApex(kCubicOrder, mKnots.data(), mPoints.data(), t, level);
+    } else {
+        mApex = DeBoorApex(mOrder, mKnots.data(), mPoints.data(), t, mTriangle.data());
     }
 }
 
 template <class T>
 void EvalDataNurbCrv<T>::DeBoorResult(vec3<T>& point, T* weight) const {
-    point = ToPoint(mTriangle.back());
-    if (weight) *weight = mRational ? static_cast<T>(mTriangle.back().w) : 1;
+    point = ToPoint(mApex);
+    if (weight) *weight = mRational ? static_cast<T>(mApex.w) : 1;
 }
 
 template <class T>

@@ -124,6 +124,7 @@ private:
     detail::SplineArray<Homogeneous> mPoints;
     detail::SplineArray<double> mKnots;  ///< the span starts at the middle one
     detail::SplineArray<Homogeneous> mTriangle;
+    Homogeneous mApex;
     detail::SplineArray<double> mBasis;
 
     bool mPowerBasisBuilt = false;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "vek/curves/SplineArray.h"
+#include "vek/surfaces/SurfacePatch.h"
+
+namespace VEK::Objects {
+
+namespace detail {
+template <class T>
+class TensorPatch;
+}
+
+/// What the surfaces over a control net have in common. It has no identity of its own.
+template <class T>
+class VEK_API SplinePatch : public SurfacePatch<T> {
+public:
+    /// The box of the control points.
+    SBox3 BoundingBox() const override;
+
+    /// A row of vertices for each u, joined into triangles in every mode.
+    bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts& counts,
+                      const APrimitiveContext* ctx) const override;
+    EPrimitiveType PrimitiveType(const APrimitiveContext*) const override { return kTriangles; }
+
+    /// Adds no outline.
+    void GetSampleCurves(ListOfCurves<T>&, int) const override {}
+
+    using SurfacePatch<T>::EvaluatePosition;
+    vec3<T> EvaluatePosition(const vec2<T>& uv) const override;
+
+    vec3<T> Position(T u, T v) const override;
+    vec3<T> DU(T u, T v) const override;
+    vec3<T> DV(T u, T v) const override;
+    vec3<T> DUU(T u, T v) const override;
+    vec3<T> DUV(T u, T v) const override;
+    vec3<T> DVV(T u, T v) const override;
+
+protected:
+    SplinePatch() = default;
+    SplinePatch(const vec3<T>* points, int countU, int countV);
+    SplinePatch(const SplinePatch&) = default;
+    SplinePatch& operator=(const SplinePatch&) = default;
+
+    detail::SplineArray<vec3<T>> mControlPoints;  ///< a row for each step along u
+
+private:
+    /// The net together with this class's bases and weights.
+    virtual detail::TensorPatch<T> Patch() const = 0;
+};
+
+VEK_EXTERN_PRECISIONS(SplinePatch);
+
+}  // namespace VEK::Objects
