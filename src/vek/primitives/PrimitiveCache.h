@@ -23,7 +23,7 @@ public:
     static void Destroy();
 
     /// Adds the prototypes, whatever the cache holds; a lookup finds the oldest of a name. One for
-    /// which there is no memory is left out.
+    /// which there is no memory is left out, and where `std::bad_alloc` passes, so are the rest.
     virtual void Initialize();
 
     static PrimitiveCache* mInstance;
