@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
 
 #include "vek/memory/HeapManager.h"
 #include "vek/threads/SpinLock.h"
@@ -36,25 +35,6 @@ void ChunkSource::Free(BlockList chunks) const {
     while (chunks.first) mFree(mHeap, chunks.Pop());
 }
 
-void* BlockPool::Grow(const ChunkSource& source, tbb::spin_mutex& mutex) {
-    void* const chunk = source.NewChunk();
-    if (!chunk) return nullptr;
-
-    std::unique_lock lock(mutex);
-    BlockList surplus;
-    if (mUncut == 0) {
-        mChunks.Push(chunk);
-        mUncut = source.BlocksPerChunk();
-    } else {
-        surplus.Push(chunk);  // another caller has brought one meanwhile
-    }
-    void* const block = Cut(source);
-    lock.unlock();
-
-    source.Free(surplus);
-    return block;
-}
-
 void BlockPool::GiveUpChunks(BlockList& chunks) {
     while (mChunks.first) chunks.Push(mChunks.Pop());
     *this = {};
@@ -71,7 +51,7 @@ void* LockedBlockPool::Allocate() {
         const Threads::SpinLock lock(mMutex);
         if (void* const block = mPool.Take(mSource)) return block;
     }
-    return mPool.Grow(mSource, mMutex);
+    return mPool.Grow(mSource, [this] { return Threads::SpinLock(mMutex); });
 }
 
 void LockedBlockPool::Deallocate(void* block) {

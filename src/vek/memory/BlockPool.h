@@ -71,9 +71,26 @@ public:
         return mUncut != 0 ? Cut(source) : nullptr;
     }
 
-    /// A block for a caller whom `Take` has answered null, and who has since let go of `mutex`.
-    /// It is not held while the heap is asked, since out-of-memory recovery comes back to the pool.
-    void* Grow(const ChunkSource& source, tbb::spin_mutex& mutex);
+    /// A block for a caller whom `Take` has answered null. The guard that `lock()` makes is not held
+    /// while the heap is asked, since out-of-memory recovery comes back to the pool.
+    void* Grow(const ChunkSource& source, auto lock) {
+        void* const chunk = source.NewChunk();
+        if (!chunk) return nullptr;
+        BlockList surplus;
+        void* block = nullptr;
+        {
+            const auto guard = lock();
+            if (mUncut == 0) {
+                mChunks.Push(chunk);
+                mUncut = source.BlocksPerChunk();
+            } else {
+                surplus.Push(chunk);  // another caller has brought one meanwhile
+            }
+            block = Cut(source);
+        }
+        source.Free(surplus);
+        return block;
+    }
 
     BlockList& FreeList() { return mFreeList; }
     size_t ChunkCount() const { return mChunks.count; }

@@ -1,6 +1,5 @@
 #include "vek/memory/DefaultConcurrentFixedBlockedAllocator.h"
 
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -8,7 +7,7 @@ namespace VEK::Objects {
 namespace {
 
 using Allocator = DefaultConcurrentFixedBlockedAllocator;
-using ItemLock = std::lock_guard<tbb::spin_mutex>;
+using Visit = detail::CrawlGate::Visit;
 
 u64 NextSerial() {
     static std::atomic<u64> last = 0;
@@ -53,18 +52,26 @@ inline Allocator::ThreadLocalItem& Allocator::LocalItem() {
 void* Allocator::Allocate() {
     ThreadLocalItem& item = LocalItem();
     {
-        const ItemLock lock(item.inUse);
-        if (!item.pool.FreeList().first) RefillFreeList(item);
+        const Visit visit(mGate, item.inUse);
+        if (item.pool.FreeList().first) [[likely]] return item.pool.FreeList().Pop();
+    }
+    return RefillAndAllocate(item);
+}
+
+[[gnu::noinline]] void* Allocator::RefillAndAllocate(ThreadLocalItem& item) {
+    {
+        const Visit visit(mGate, item.inUse);
+        RefillFreeList(item);
         if (void* const block = item.pool.Take(mSource)) return block;
     }
-    return item.pool.Grow(mSource, item.inUse);
+    return item.pool.Grow(mSource, [&] { return Visit(mGate, item.inUse); });
 }
 
 void Allocator::Deallocate(void* block) {
     if (!block) return;
     try {
         ThreadLocalItem& item = LocalItem();
-        const ItemLock lock(item.inUse);
+        const Visit visit(mGate, item.inUse);
         if (item.pool.FreeList().count == mSource.BlocksPerChunk()) SetFreeListAside(item);
         item.pool.FreeList().Push(block);
     } catch (const std::bad_alloc&) {
@@ -72,7 +79,7 @@ void Allocator::Deallocate(void* block) {
     }
 }
 
-[[gnu::noinline]] void Allocator::RefillFreeList(ThreadLocalItem& item) {
+void Allocator::RefillFreeList(ThreadLocalItem& item) {
     void* list = std::exchange(item.fullList, nullptr);
     if (list || (mQueueWorks && mFullLists.try_pop(list))) {
         item.pool.FreeList() = {list, mSource.BlocksPerChunk()};
@@ -90,27 +97,21 @@ void Allocator::Deallocate(void* block) {
     }
 }
 
-// The crawl stops every thread by taking its item's lock. If the roster has not grown by then, all
-// blocks that the items hold come from the items' chunks, and the count can be trusted. When it
-// adds up, no block is with a caller, in a full list or in the queue, so a thread that enrols later
-// has no way to reach one.
 void Allocator::FreeCrawl() {
+    if (!mGate.TryClose()) return;
+    // A thread enrols before its first visit, so one that is missing here has no blocks yet.
     ThreadLocalItem* const newest = mRoster.Newest();
-    ThreadLocalItem* busy = newest;
-    while (busy && busy->inUse.try_lock()) busy = busy->older;
-
-    detail::BlockList chunks;
-    if (!busy && mRoster.Newest() == newest && AreAllBlocksAvailable(newest)) {
-        chunks = GiveUpChunks(newest);
-    }
-    for (ThreadLocalItem* item = newest; item != busy; item = item->older) item->inUse.unlock();
+    const detail::BlockList chunks = IsIdle(newest) ? GiveUpChunks(newest) : detail::BlockList();
+    mGate.Open();
     mSource.Free(chunks);
 }
 
-bool Allocator::AreAllBlocksAvailable(const ThreadLocalItem* newest) const {
+/// When the count adds up, no block is with a caller, in a full list or in the queue.
+bool Allocator::IsIdle(const ThreadLocalItem* newest) const {
     size_t available = 0;
     size_t chunks = 0;
     for (const ThreadLocalItem* item = newest; item; item = item->older) {
+        if (item->inUse) return false;
         available += item->pool.AvailableBlocks();
         chunks += item->pool.ChunkCount();
     }

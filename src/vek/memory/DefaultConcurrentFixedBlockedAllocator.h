@@ -2,18 +2,19 @@
 
 #include <oneapi/tbb/concurrent_queue.h>
 #include <oneapi/tbb/enumerable_thread_specific.h>
-#include <oneapi/tbb/spin_mutex.h>
 
 #include <atomic>
+#include <memory>
 
 #include "vek/memory/BlockPool.h"
+#include "vek/memory/CrawlGate.h"
 #include "vek/memory/HeapOperators.h"
 #include "vek/memory/IFixedBlockAllocator.h"
 #include "vek/memory/Roster.h"
 
 namespace VEK::Objects {
 
-/// A fixed-block allocator whose threads share no lock: each has a pool of its own, and freed
+/// A fixed-block allocator whose threads take no lock: each has a pool of its own, and freed
 /// blocks pass between them through a queue, a chunk's worth at a time.
 ///
 /// A copy is an empty allocator of the same shape, and assignment changes nothing.
@@ -52,9 +53,9 @@ protected:
     ~DefaultConcurrentFixedBlockedAllocator() override;
 
 private:
-    /// One thread's part of the allocator.
-    struct ThreadLocalItem {
-        tbb::spin_mutex inUse;  ///< only ever contended by a crawl
+    /// One thread's part of the allocator, on cache lines of its own.
+    struct alignas(128) ThreadLocalItem {
+        std::atomic<bool> inUse = false;
         detail::BlockPool pool;
         void* fullList = nullptr;  ///< a chunk's worth of free blocks, set aside
         ThreadLocalItem* older = nullptr;
@@ -62,16 +63,21 @@ private:
 
     ThreadLocalItem& LocalItem();
     ThreadLocalItem& FindOrEnrolLocalItem();
+    void* RefillAndAllocate(ThreadLocalItem& item);
     void RefillFreeList(ThreadLocalItem& item);
     void SetFreeListAside(ThreadLocalItem& item);
-    bool AreAllBlocksAvailable(const ThreadLocalItem* newest) const;
+    bool IsIdle(const ThreadLocalItem* newest) const;
     static detail::BlockList GiveUpChunks(ThreadLocalItem* newest);
 
     const detail::ChunkSource mSource;
     const u64 mSerial;  ///< unlike an address, never used for another allocator
-    tbb::enumerable_thread_specific<ThreadLocalItem> mItems;
+    detail::CrawlGate mGate;
     detail::Roster<ThreadLocalItem> mRoster;
-    tbb::concurrent_queue<void*> mFullLists;
+
+    // These grow while a block is freed, when out-of-memory recovery must not run, so they stay
+    // outside the protocol. Unlike oneTBB's own allocator, the standard one is open to sanitizers.
+    tbb::enumerable_thread_specific<ThreadLocalItem, std::allocator<ThreadLocalItem>> mItems;
+    tbb::concurrent_queue<void*, std::allocator<void*>> mFullLists;
     std::atomic<bool> mQueueWorks = true;  ///< a queue that has run out of memory is unusable
 };
 

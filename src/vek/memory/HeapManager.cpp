@@ -101,24 +101,11 @@ void HeapManager::DestroyHeap(void* heap) {
     if (mDestroyHeapCB) mDestroyHeapCB(heap);
 }
 
-void* HeapManager::Allocate(void* heap, size_t size) {
-    return mHeapAllocCB ? mHeapAllocCB(heap, size) : nullptr;
-}
-
-void HeapManager::Deallocate(void* heap, void* block) {
-    if (mHeapDeallocCB) mHeapDeallocCB(heap, block);
-}
-
 void* HeapManager::Reallocate(void* heap, void* block, size_t size) {
     return mHeapReallocCB ? mHeapReallocCB(heap, block, size) : nullptr;
 }
 
-void* HeapManager::SafeAllocate(void* heap, size_t size) {
-    void* const block = Allocate(heap, size);
-    return block ? block : AllocateWithRecovery(heap, size);
-}
-
-[[gnu::cold, gnu::noinline]] void* HeapManager::AllocateWithRecovery(void* heap, size_t size) {
+void* HeapManager::AllocateWithRecovery(void* heap, size_t size) {
     Threads::Lock lock;
     if (mOOMSyncRoot) lock.Acquire(*mOOMSyncRoot);
     for (int attempt = 1;; ++attempt) {

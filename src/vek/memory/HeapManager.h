@@ -40,13 +40,16 @@ public:
     /// These call the installed callback. While there is none they do nothing and answer null.
     static void* CreateHeap(HeapCreateFlags flags, size_t initialSize, size_t maximumSize);
     static void DestroyHeap(void* heap);
-    static void* Allocate(void* heap, size_t size);
-    static void Deallocate(void* heap, void* block);
+    static void* Allocate(void* heap, size_t size) { return mHeapAllocCB ? mHeapAllocCB(heap, size) : nullptr; }
+    static void Deallocate(void* heap, void* block) { if (mHeapDeallocCB) mHeapDeallocCB(heap, block); }
     static void* Reallocate(void* heap, void* block, size_t size);
 
     /// Never null: a failure is retried between rounds of `ObjModel::RetryOutOfMemory`, and ends in
     /// `ObjModel::HandleOutOfMemory`, which throws `std::bad_alloc`.
-    static void* SafeAllocate(void* heap, size_t size);
+    static void* SafeAllocate(void* heap, size_t size) {
+        void* const block = Allocate(heap, size);
+        return block ? block : AllocateWithRecovery(heap, size);
+    }
 
     static void* DefaultHeap() { return mDefaultHeapHandle; }
 

@@ -36,6 +36,15 @@ private:
     const bool mHeld;
 };
 
+void CleanScalableAllocator() {
+    // The command crashes before the allocator's first use, which a host's callbacks may never make.
+    // When even this request fails, the allocator has just emptied its buffers by itself.
+    void* const probe = scalable_malloc(1);
+    if (!probe) return;
+    scalable_free(probe);
+    scalable_allocation_command(TBBMALLOC_CLEAN_ALL_BUFFERS, nullptr);
+}
+
 void TightenDeviceMemory(u64 roundsLeft) {
     AMemoryMonitor& monitor = ObjModel::MemoryMonitor();
     monitor.DeviceMemoryLimit(monitor.GetUsedDeviceMemory() +
@@ -49,9 +58,7 @@ void TightenSystemMemory(u64 roundsLeft) {
     if (auto* const creator = ObjModel::FixedBlockAllocatorCreator()) creator->FreeCrawl();
     if (auto* const creator = ObjModel::ConcurrentFixedBlockAllocatorCreator())
         creator->FreeCrawl();
-    if (!HeapManager::UseCRTAllocation()) {
-        scalable_allocation_command(TBBMALLOC_CLEAN_ALL_BUFFERS, nullptr);
-    }
+    if (!HeapManager::UseCRTAllocation()) CleanScalableAllocator();
 }
 
 /// Asks the host's objects for their memory. The age limit falls as the final failure nears.
