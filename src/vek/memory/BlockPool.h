@@ -71,8 +71,8 @@ public:
         return mUncut != 0 ? Cut(source) : nullptr;
     }
 
-    /// A block for a caller whom `Take` has answered null. The guard that `lock()` makes is not held
-    /// while the heap is asked, since out-of-memory recovery comes back to the pool.
+    /// A block for a caller whom `Take` has answered null. The guard that `lock()` makes is not
+    /// held while the heap is asked, since out-of-memory recovery comes back to the pool.
     void* Grow(const ChunkSource& source, auto lock) {
         void* const chunk = source.NewChunk();
         if (!chunk) return nullptr;

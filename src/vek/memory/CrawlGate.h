@@ -9,8 +9,9 @@ namespace VEK::Objects::detail {
 ///
 /// A thread raises its own flag and then looks at the gate. A crawl asks for the gate and then
 /// looks at every flag. With a fence between the two steps on both sides, at least one sees the
-/// other; where the system allows, the crawl pays for both fences. A thread that meets a crawl which
-/// is still asking turns it away, so a thread only ever waits while a crawl counts and unlinks.
+/// other; where the system allows, the crawl pays for both fences. A thread that meets a crawl
+/// which is still asking turns it away, so a thread only ever waits while a crawl counts and
+/// unlinks.
 class CrawlGate {
 public:
     /// A thread's stay in the allocator. `flag` is the thread's own; stays do not nest.
@@ -23,7 +24,8 @@ public:
             } else {
                 mFlag.store(true, std::memory_order_seq_cst);
             }
-            if (gate.mState != kOpen) [[unlikely]] gate.ReopenOrWait();
+            if (gate.mState != kOpen) [[unlikely]]
+                gate.ReopenOrWait();
         }
 
         ~Visit() { mFlag.store(false, std::memory_order_release); }

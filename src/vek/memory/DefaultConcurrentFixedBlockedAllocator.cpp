@@ -53,7 +53,8 @@ void* Allocator::Allocate() {
     ThreadLocalItem& item = LocalItem();
     {
         const Visit visit(mGate, item.inUse);
-        if (item.pool.FreeList().first) [[likely]] return item.pool.FreeList().Pop();
+        if (item.pool.FreeList().first) [[likely]]
+            return item.pool.FreeList().Pop();
     }
     return RefillAndAllocate(item);
 }

@@ -34,7 +34,8 @@ struct FixedBlockAllocatorCreator::Table {
         Entry* older = nullptr;
     };
     /// Outside the protocol, because it allocates under locks that recovery might come to need.
-    using Map = tbb::concurrent_hash_map<size_t, Entry, tbb::tbb_hash_compare<size_t>, std::allocator<std::pair<const size_t, Entry>>>;
+    using Map = tbb::concurrent_hash_map<size_t, Entry, tbb::tbb_hash_compare<size_t>,
+                                         std::allocator<std::pair<const size_t, Entry>>>;
 
     IFixedBlockAllocator* Find(size_t blockSize) const {
         Map::const_accessor found;

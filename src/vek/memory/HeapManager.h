@@ -40,8 +40,12 @@ public:
     /// These call the installed callback. While there is none they do nothing and answer null.
     static void* CreateHeap(HeapCreateFlags flags, size_t initialSize, size_t maximumSize);
     static void DestroyHeap(void* heap);
-    static void* Allocate(void* heap, size_t size) { return mHeapAllocCB ? mHeapAllocCB(heap, size) : nullptr; }
-    static void Deallocate(void* heap, void* block) { if (mHeapDeallocCB) mHeapDeallocCB(heap, block); }
+    static void* Allocate(void* heap, size_t size) {
+        return mHeapAllocCB ? mHeapAllocCB(heap, size) : nullptr;
+    }
+    static void Deallocate(void* heap, void* block) {
+        if (mHeapDeallocCB) mHeapDeallocCB(heap, block);
+    }
     static void* Reallocate(void* heap, void* block, size_t size);
 
     /// Never null: a failure is retried between rounds of `ObjModel::RetryOutOfMemory`, and ends in

@@ -37,8 +37,8 @@ private:
 };
 
 void CleanScalableAllocator() {
-    // The command crashes before the allocator's first use, which a host's callbacks may never make.
-    // When even this request fails, the allocator has just emptied its buffers by itself.
+    // The command crashes before the allocator's first use, which a host's callbacks may never
+    // make. When even this request fails, the allocator has just emptied its buffers by itself.
     void* const probe = scalable_malloc(1);
     if (!probe) return;
     scalable_free(probe);
