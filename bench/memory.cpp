@@ -15,7 +15,10 @@ using Bench::Goal;
 
 constexpr size_t kBlockSize = 48;
 constexpr size_t kBatch = 1000;
-constexpr unsigned kBlocksPerChunk = 64;
+
+/// A thread keeps two chunks' worth of freed blocks, so its batch stays with it. What exceeds that
+/// passes to other threads, at the price of a cache miss for each block.
+constexpr unsigned kBlocksPerChunk = 512;
 
 template <class Allocate, class Free>
 void AllocateThenFree(benchmark::State& state, Allocate allocate, Free free) {

@@ -4,14 +4,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "vek/core/ObjModel.h"
-#include "vek/memory/IMemoryAllocator.h"
+#include "vek/memory/GeneralAllocator.h"
+#include "vek/memory/HeapManager.h"
 
 namespace VEK::Objects {
 namespace {
 
 constexpr size_t kWordSize = sizeof(IMemoryAllocator*);
+
+/// Nearly every block is a plain `GeneralAllocator`'s, and spares itself the virtual calls.
+/// Comparing addresses may overlook one, which then merely takes the longer way.
+const GeneralAllocator* AsPlainGeneral(const IMemoryAllocator& allocator) {
+    const bool isPlain = &typeid(allocator) == &typeid(GeneralAllocator);
+    return isPlain ? static_cast<const GeneralAllocator*>(&allocator) : nullptr;
+}
 
 /// The smallest multiple of the allocator's alignment that holds the allocator word.
 size_t HeaderSize(const IMemoryAllocator& allocator) {
@@ -37,6 +46,11 @@ void* HandOut(void* start, size_t header, IMemoryAllocator* allocator) {
 template <class... Position>
 void* AllocateFrom(IMemoryAllocator* allocator, size_t size, Position... position) {
     if (!allocator) return HandOut(std::malloc(WithHeader(size, kWordSize)), kWordSize, nullptr);
+    if (const GeneralAllocator* const general = AsPlainGeneral(*allocator)) [[likely]] {
+        void* const heap = general->GeneralAllocator::Heap();
+        return HandOut(HeapManager::SafeAllocate(heap, WithHeader(size, kWordSize)), kWordSize,
+                       allocator);
+    }
     const size_t header = HeaderSize(*allocator);
     return HandOut(allocator->Allocate(WithHeader(size, header), position...), header, allocator);
 }
@@ -48,10 +62,12 @@ void VEKDelete(void* block) noexcept {
     char* const bytes = static_cast<char*>(block);
     IMemoryAllocator* allocator = nullptr;
     std::memcpy(&allocator, bytes - kWordSize, kWordSize);
-    if (allocator) {
-        allocator->Deallocate(bytes - HeaderSize(*allocator));
-    } else {
+    if (!allocator) {
         std::free(bytes - kWordSize);
+    } else if (const GeneralAllocator* const general = AsPlainGeneral(*allocator)) [[likely]] {
+        HeapManager::Deallocate(general->GeneralAllocator::Heap(), bytes - kWordSize);
+    } else {
+        allocator->Deallocate(bytes - HeaderSize(*allocator));
     }
 }
 
