@@ -88,5 +88,20 @@ TEST(ArrayOfSets, IsRebuiltWhollyOrNotAtAllWhenMemoryRunsOut) {
     });
 }
 
+TEST(ArrayOfSets, IsCopiedWhollyOrNotAtAllWhenMemoryRunsOut) {
+    ArrayOfSets source;
+    ASSERT_TRUE(source.AssignFromPairs(3, 4, kPairs));
+    const Sets before = {{0, 0}};
+    for (const Failure how : kFailures) {
+        for (const int failing : {1, 2, 3}) {
+            ArrayOfSets target(1, 2);
+            TestAllocator allocator;
+            allocator.FailNth(failing, how);
+            Succeeds([&] { return (target = source).GetNumSets() == 3; });
+            EXPECT_EQ(SetsOf(target), allocator.Failures() > 0 ? before : kSetsOfPairs);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace VEK::Objects

@@ -254,5 +254,13 @@ TEST(TokenizeString, AppendsWhatStandsBetweenWholeDelimiters) {
     }
 }
 
+TEST(TokenizeString, SplitsAnElementOfTheListThatItFills) {
+    _ArrayList<KStringA> list;
+    list.Add("a;b;c");
+    list.Add(";");
+    TokenizeString(list[0], list[1], list);
+    EXPECT_THAT(list, testing::ElementsAre("a;b;c", ";", "a", "b", "c"));
+}
+
 }  // namespace
 }  // namespace VEK::Objects

@@ -66,11 +66,34 @@ extern template class _Array1<void*>;
 extern template class _Array1<wchar_t*>;
 extern template class _Array1<KString*>;
 
-class VEK_API ArrayOfInts : public _Array1<int> {};
-class VEK_API ArrayOfShorts : public _Array1<short> {};
-class VEK_API ArrayOfFloats : public _Array1<float> {};
-class VEK_API ArrayOfObjects : public _Array1<void*> {};
-class VEK_API ArrayOfCharPtrs : public _Array1<wchar_t*> {};
-class VEK_API ArrayOfStrings : public _Array1<KString*> {};
+class VEK_API ArrayOfInts : public _Array1<int> {
+public:
+    ~ArrayOfInts() override;
+};
+
+class VEK_API ArrayOfShorts : public _Array1<short> {
+public:
+    ~ArrayOfShorts() override;
+};
+
+class VEK_API ArrayOfFloats : public _Array1<float> {
+public:
+    ~ArrayOfFloats() override;
+};
+
+class VEK_API ArrayOfObjects : public _Array1<void*> {
+public:
+    ~ArrayOfObjects() override;
+};
+
+class VEK_API ArrayOfCharPtrs : public _Array1<wchar_t*> {
+public:
+    ~ArrayOfCharPtrs() override;
+};
+
+class VEK_API ArrayOfStrings : public _Array1<KString*> {
+public:
+    ~ArrayOfStrings() override;
+};
 
 }  // namespace VEK::Objects

@@ -22,6 +22,19 @@ ArrayOfSets::ArrayOfSets(int setCount, int memberCount) {
     AssignZeros(mMembers, memberCount);
 }
 
+ArrayOfSets::ArrayOfSets(const ArrayOfSets& other) : HeapOperators() { *this = other; }
+
+ArrayOfSets& ArrayOfSets::operator=(const ArrayOfSets& other) {
+    if (this == &other) return *this;
+    ListOfInts offsets(other.mOffsets);
+    ListOfInts members(other.mMembers);
+    if (offsets.Count() == other.mOffsets.Count() && members.Count() == other.mMembers.Count()) {
+        mOffsets.Swap(offsets);
+        mMembers.Swap(members);
+    }
+    return *this;
+}
+
 ArrayOfSets::~ArrayOfSets() = default;
 
 const int* ArrayOfSets::GetSet(int set) const {

@@ -18,8 +18,9 @@ public:
     /// All offsets and members start as 0.
     explicit ArrayOfSets(int setCount, int memberCount = 0);
 
-    ArrayOfSets(const ArrayOfSets&) = default;
-    ArrayOfSets& operator=(const ArrayOfSets&) = default;
+    /// Both lists are copied or, when there is no memory, neither.
+    ArrayOfSets(const ArrayOfSets& other);
+    ArrayOfSets& operator=(const ArrayOfSets& other);
     virtual ~ArrayOfSets();
 
     int GetNumSets() const { return mOffsets.Count(); }

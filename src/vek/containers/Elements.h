@@ -29,6 +29,15 @@ constexpr bool IsBelow(int index, int limit) {
     return static_cast<unsigned>(index) < static_cast<unsigned>(limit);
 }
 
+/// The index of `address` among `count` elements, or -1 when it points elsewhere. A container that
+/// is handed its own element finds it again by this index after it has grown.
+template <class T>
+int IndexOfAddress(const T* address, const T* elements, int count) {
+    const std::less<const T*> precedes;
+    const bool isAmong = !precedes(address, elements) && precedes(address, elements + count);
+    return isAmong ? static_cast<int>(address - elements) : -1;
+}
+
 /// Numbers, pointers, vectors and structures without a constructor: a slot that is given up keeps
 /// what it held.
 template <class T>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -155,15 +154,10 @@ private:
     }
 
     [[gnu::noinline]] bool GrowAndAdd(const T& value) {
-        // An element of this list moves with the array, and is found again by its index.
-        const T* const address = std::addressof(value);
-        const std::less<const T*> precedes;
-        const bool isOwn = !precedes(address, begin()) && precedes(address, end());
-        const auto ownIndex = isOwn ? address - begin() : 0;
-
+        const int own = detail::IndexOfAddress(std::addressof(value), Data(), mCount);
         const i64 grown = std::min<i64>(2 * i64{mCount} + 2, std::numeric_limits<int>::max());
         if (!SetCapacity(static_cast<int>(grown)) || mCount >= mCapacity) return false;
-        StoreLast(isOwn ? mData[ownIndex] : value);
+        StoreLast(own >= 0 ? mData[own] : value);
         return true;
     }
 

@@ -4,10 +4,14 @@
 
 namespace VEK::Objects {
 
+extern template class _ListBase<int>;
+extern template class _ArrayList<int>;
+
 class VEK_API ListOfInts : public _ArrayList<int> {
 public:
     ListOfInts() = default;
     explicit ListOfInts(int capacity) : _ArrayList(capacity) {}
+    ~ListOfInts() override;
 };
 
 }  // namespace VEK::Objects

@@ -17,6 +17,12 @@ struct VEK_API SegmentIndexDesc {
     int third = -1;
 };
 
-class VEK_API SegmentIndexDescList : public _ArrayList<SegmentIndexDesc> {};
+extern template class _ListBase<SegmentIndexDesc>;
+extern template class _ArrayList<SegmentIndexDesc>;
+
+class VEK_API SegmentIndexDescList : public _ArrayList<SegmentIndexDesc> {
+public:
+    ~SegmentIndexDescList() override;
+};
 
 }  // namespace VEK::Objects

@@ -9,4 +9,11 @@ template class _Stack<char*>;
 template class _Stack<wchar_t*>;
 template class _Stack<KString*>;
 
+StackOfInts::~StackOfInts() = default;
+StackOfFloats::~StackOfFloats() = default;
+StackOfObjects::~StackOfObjects() = default;
+StackOfCharAPtrs::~StackOfCharAPtrs() = default;
+StackOfCharPtrs::~StackOfCharPtrs() = default;
+StackOfStrings::~StackOfStrings() = default;
+
 }  // namespace VEK::Objects

@@ -76,11 +76,34 @@ extern template class _Stack<char*>;
 extern template class _Stack<wchar_t*>;
 extern template class _Stack<KString*>;
 
-class VEK_API StackOfInts : public _Stack<int> {};
-class VEK_API StackOfFloats : public _Stack<float> {};
-class VEK_API StackOfObjects : public _Stack<void*> {};
-class VEK_API StackOfCharAPtrs : public _Stack<char*> {};
-class VEK_API StackOfCharPtrs : public _Stack<wchar_t*> {};
-class VEK_API StackOfStrings : public _Stack<KString*> {};
+class VEK_API StackOfInts : public _Stack<int> {
+public:
+    ~StackOfInts() override;
+};
+
+class VEK_API StackOfFloats : public _Stack<float> {
+public:
+    ~StackOfFloats() override;
+};
+
+class VEK_API StackOfObjects : public _Stack<void*> {
+public:
+    ~StackOfObjects() override;
+};
+
+class VEK_API StackOfCharAPtrs : public _Stack<char*> {
+public:
+    ~StackOfCharAPtrs() override;
+};
+
+class VEK_API StackOfCharPtrs : public _Stack<wchar_t*> {
+public:
+    ~StackOfCharPtrs() override;
+};
+
+class VEK_API StackOfStrings : public _Stack<KString*> {
+public:
+    ~StackOfStrings() override;
+};
 
 }  // namespace VEK::Objects

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <concepts>
 
+#include "vek/platform/Export.h"
+
 namespace VEK::Objects {
 
 template <class T>
@@ -16,7 +18,7 @@ using Atomic = std::atomic<T>;
 /// The pointer is replaced by an atomic exchange, so threads that assign to one holder release
 /// each object exactly once.
 template <class T, class Cell = Atomic<T*>>
-class AutoPtr {
+class VEK_API AutoPtr {
 public:
     constexpr AutoPtr() noexcept = default;
 

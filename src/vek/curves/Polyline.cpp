@@ -138,6 +138,10 @@ vec3<T> Polyline<T>::EvaluatePosition(T t) const {
 }
 
 VEK_INSTANTIATE_PRECISIONS(Polyline);
+template class _ListBase<Polyline<float>*, RefCountedLifetime<Polyline<float>*>>;
+template class _ListBase<Polyline<double>*, RefCountedLifetime<Polyline<double>*>>;
+template class _ArrayList<Polyline<float>*, RefCountedLifetime<Polyline<float>*>>;
+template class _ArrayList<Polyline<double>*, RefCountedLifetime<Polyline<double>*>>;
 VEK_INSTANTIATE_PRECISIONS(ListOfPolylines);
 
 }  // namespace VEK::Objects

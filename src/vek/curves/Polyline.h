@@ -52,6 +52,10 @@ class VEK_API ListOfPolylines : public _ArrayList<Polyline<T>*, RefCountedLifeti
 };
 
 VEK_EXTERN_PRECISIONS(Polyline);
+extern template class _ListBase<Polyline<float>*, RefCountedLifetime<Polyline<float>*>>;
+extern template class _ListBase<Polyline<double>*, RefCountedLifetime<Polyline<double>*>>;
+extern template class _ArrayList<Polyline<float>*, RefCountedLifetime<Polyline<float>*>>;
+extern template class _ArrayList<Polyline<double>*, RefCountedLifetime<Polyline<double>*>>;
 VEK_EXTERN_PRECISIONS(ListOfPolylines);
 
 }  // namespace VEK::Objects

@@ -1,7 +1,6 @@
 #include "vek/primitives/ListOfPoints3D.h"
 
 #include <climits>
-#include <functional>
 
 namespace VEK::Objects {
 
@@ -20,15 +19,11 @@ ListOfPoints3D<T>::ListOfPoints3D(const ListOfPoints3D& other) : List() {
 template <class T>
 bool ListOfPoints3D<T>::Append(int count, const vec3<T>* points) {
     if (count > this->Capacity() - this->Count()) {
-        // The list's own points move with its array.
-        const vec3<T>* const first = this->Data();
-        const bool areOwn =
-            !std::less()(points, first) && std::less()(points, first + this->Count());
-        const auto position = areOwn ? points - first : 0;
+        const int own = detail::IndexOfAddress(points, this->Data(), this->Count());
         if (count > INT_MAX - this->Capacity() || !this->SetCapacity(this->Capacity() + count)) {
             return false;
         }
-        if (areOwn) points = this->Data() + position;
+        if (own >= 0) points = this->Data() + own;
     }
     for (int i = 0; i < count; ++i) this->Add(points[i]);
     return true;

@@ -6,6 +6,10 @@
 
 namespace VEK::Objects {
 
+template class _HashTable<_KeyValue<AutoPtr<APrimitive>, UString*>, UString*,
+                          _KeyValueHasher<AutoPtr<APrimitive>, UString*, _Hasher<UString*>>>;
+template class _HashMap<AutoPtr<APrimitive>, UString*>;
+
 PrimitiveCache* PrimitiveCache::mInstance = nullptr;
 
 PrimitiveCache::PrimitiveCache() = default;

@@ -7,6 +7,10 @@
 
 namespace VEK::Objects {
 
+extern template class _HashTable<_KeyValue<AutoPtr<APrimitive>, UString*>, UString*,
+                                 _KeyValueHasher<AutoPtr<APrimitive>, UString*, _Hasher<UString*>>>;
+extern template class _HashMap<AutoPtr<APrimitive>, UString*>;
+
 /// The unit prototypes of the shapes that can be instanced, keyed by their interned names.
 ///
 /// `ObjModel::Initialize` fills it and `ObjModel::Release` destroys it. In between it is only

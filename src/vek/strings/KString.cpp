@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <utility>
 
 #include "vek/containers/Elements.h"
 #include "vek/platform/Unicode.h"
@@ -98,8 +97,9 @@ template <class T>
 void BasicKString<T>::TakeText(BasicKString& other) noexcept {
     if (this == &other) return;
     FreeBuffer();
-    mLength = std::exchange(other.mLength, 0);
-    mBuffer = std::exchange(other.mBuffer, &mEmptySentinel);
+    mLength = other.mLength;
+    mBuffer = other.mBuffer;
+    other.Init();
     if (mBuffer == other.mInline) {
         std::copy_n(other.mInline, mLength + 1, mInline);
         mBuffer = mInline;
@@ -107,7 +107,7 @@ void BasicKString<T>::TakeText(BasicKString& other) noexcept {
 }
 
 template <class T>
-auto BasicKString<T>::AssignCopy(std::initializer_list<View> pieces) -> const String& {
+auto BasicKString<T>::ConcatCopy(std::initializer_list<View> pieces) -> const String& {
     size_t length = 0;
     for (const View piece : pieces) length += piece.size();
     const auto joinInto = [pieces](T* out) {
@@ -130,7 +130,7 @@ auto BasicKString<T>::AssignCopy(std::initializer_list<View> pieces) -> const St
 
 template <class T>
 auto BasicKString<T>::ConcatInPlace(View piece) -> const String& {
-    return IsOK() && !piece.empty() ? AssignCopy({Text(), piece}) : Self();
+    return IsOK() && !piece.empty() ? ConcatCopy({Text(), piece}) : Self();
 }
 
 // Construction
@@ -206,17 +206,17 @@ auto BasicKString<T>::StringOrEmpty(String* string) -> String* {
 template <class T>
 auto BasicKString<T>::operator=(const BasicKString& other) -> const String& {
     if (this == &other) return Self();
-    return other.IsOK() ? AssignCopy({other.Text()}) : Invalidate();
+    return other.IsOK() ? AssignCopy(other.Text()) : Invalidate();
 }
 
 template <class T>
 auto BasicKString<T>::operator=(const T* text) -> const String& {
-    return text ? AssignCopy({text}) : Invalidate();
+    return text ? AssignCopy(text) : Invalidate();
 }
 
 template <class T>
 auto BasicKString<T>::operator=(T ch) -> const String& {
-    return AssignCopy({View(&ch, 1)});
+    return AssignCopy(View(&ch, 1));
 }
 
 template <class T>
@@ -241,7 +241,7 @@ auto BasicKString<T>::operator=(double value) -> const String& {
 
 template <class T>
 auto BasicKString<T>::Copy(size_t count, const T* text) -> const String& {
-    return text ? AssignCopy({Prefix(text, count)}) : Invalidate();
+    return text ? AssignCopy(Prefix(text, count)) : Invalidate();
 }
 
 template <class T>
@@ -307,7 +307,7 @@ auto BasicKString<T>::AppendN(const T* text, size_t count) -> const String& {
 template <class T>
 auto BasicKString<T>::Join(const BasicKString& a, const BasicKString& b) -> String {
     String joined = Invalid();
-    if (a.IsOK() && b.IsOK()) joined.AssignCopy({a.Text(), b.Text()});
+    if (a.IsOK() && b.IsOK()) joined.ConcatCopy({a.Text(), b.Text()});
     return joined;
 }
 
@@ -452,7 +452,7 @@ bool BasicKString<T>::FindAndReplace(const T* find, const T* replacement, size_t
     const auto position = static_cast<size_t>(found - mBuffer);
     const View before = Text().substr(0, position);
     const View after = Text().substr(position + View(find).size());
-    return AssignCopy({before, replacement, after}).IsOK();
+    return ConcatCopy({before, replacement, after}).IsOK();
 }
 
 // Line endings. As for every search, a 0 inside the text hides what follows it.

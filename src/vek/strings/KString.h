@@ -180,18 +180,24 @@ private:
     const T* From(size_t start) const { return mBuffer + (start < mLength ? start : mLength); }
     int PositionOf(const T* found) const { return found ? static_cast<int>(found - mBuffer) : -1; }
 
+    /// The empty state; no block is given back.
+    void Init() {
+        mBuffer = &mEmptySentinel;
+        mLength = 0;
+    }
+
     /// Leaves the string empty and hands over its heap block, if it had one.
     OwnedArray<T> FreeBuffer() {
         OwnedArray<T> block(mLength > kLongestInline ? mBuffer : nullptr);
-        mBuffer = &mEmptySentinel;
-        mLength = 0;
+        Init();
         return block;
     }
 
     void TakeText(BasicKString& other) noexcept;
 
+    const String& AssignCopy(View text) { return ConcatCopy({text}); }
     /// Makes the string the pieces joined.
-    const String& AssignCopy(std::initializer_list<View> pieces);
+    const String& ConcatCopy(std::initializer_list<View> pieces);
     const String& ConcatInPlace(View piece);
     /// `width` fill characters with the text written over them at `position`.
     String Inset(size_t position, size_t width, T fill) const;

@@ -1,7 +1,6 @@
 #include "vek/strings/StringBuilder.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 #include "vek/core/ObjModel.h"
@@ -132,20 +131,17 @@ void StringBuilderA::Add(const char* a, const char* b, const char* c, const char
     // all are measured first, and its own are followed by their place in the text.
     struct Piece {
         const char* text;
-        bool isOwn = false;
-        size_t start = 0;
         size_t length = 0;
+        int ownStart = -1;
     } pieces[] = {{a}, {b}, {c}, {d}, {e}};
 
     for (Piece& piece : pieces) {
         if (!piece.text) continue;
         piece.length = View(piece.text).size();
-        piece.isOwn = std::less_equal()(Buffer(), piece.text) &&
-                      std::less()(piece.text, Buffer() + Capacity());
-        if (piece.isOwn) piece.start = static_cast<size_t>(piece.text - Buffer());
+        piece.ownStart = detail::IndexOfAddress(piece.text, Buffer(), Capacity());
     }
-    for (const Piece& piece : pieces) {
-        if (piece.text) Append({piece.isOwn ? Buffer() + piece.start : piece.text, piece.length});
+    for (const auto& [text, length, ownStart] : pieces) {
+        if (text) Append({ownStart >= 0 ? Buffer() + ownStart : text, length});
     }
 }
 

@@ -58,7 +58,7 @@ public:
     }
     /// `count` characters from `start` on, terminators among them included.
     void Add(const T* text, int start, int count) {
-        if (text && start >= 0 && count >= 0) Append({text + start, static_cast<size_t>(count)});
+        if (text && start >= 0) Append({text + start, count > 0 ? static_cast<size_t>(count) : 0});
     }
     void Add(int value);
     void Add(float value);

@@ -1,0 +1,10 @@
+#include "vek/containers/ListOfInts.h"
+
+namespace VEK::Objects {
+
+template class _ListBase<int>;
+template class _ArrayList<int>;
+
+ListOfInts::~ListOfInts() = default;
+
+}  // namespace VEK::Objects
