@@ -51,8 +51,7 @@ bool ShareEdge(const Corner& a, const Corner& b) { return std::popcount(a.faces 
 
 BoxPoint Crossing(const Corner& below, const Corner& above) {
     const double t = below.distance / (below.distance - above.distance);
-    const auto between = [t](double from, double to) { return std::lerp(from, to, t); };
-    return {componentwise(between, below.position, above.position), below.faces & above.faces};
+    return {lerp(below.position, above.position, t), below.faces & above.faces};
 }
 
 /// The corners of the box that lie in the plane, and the points where its edges pass through.
