@@ -121,7 +121,8 @@ TYPED_TEST(AnalyticSurfaces, PrototypeUnderTheModelMatrixLandsOnTheShape) {
     const Request request{.counts = {9, 5}, .offset = Point(4, 5, 6)};
     for (const auto& specimen : Specimens<TypeParam>()) {
         SCOPED_TRACE(testing::PrintToString(specimen.name));
-        EXPECT_EQ(specimen.shape->Name(), specimen.prototype ? specimen.shape->ClassName() : nullptr);
+        EXPECT_EQ(specimen.shape->Name(),
+                  specimen.prototype ? specimen.shape->ClassName() : nullptr);
         if (specimen.prototype) {
             const RecordedMesh own = Tessellated(*specimen.shape, request);
             const RecordedMesh instanced = Instanced(*specimen.shape, *specimen.prototype, request);

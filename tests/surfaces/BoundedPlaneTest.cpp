@@ -29,7 +29,8 @@ TEST(BoundedPlane, GridRunsUpUAndDownV) {
                 Pointwise(Near(0), Points{{0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}}));
     EXPECT_THAT(mesh.texCoords,
                 Pointwise(Near(0), std::vector<vec2<float>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
-    EXPECT_THAT(Tessellated(BoundedPlane<float>(), {.counts = {1, 1}}).positions, ElementsAre(Near(kY, 0)));
+    EXPECT_THAT(Tessellated(BoundedPlane<float>(), {.counts = {1, 1}}).positions,
+                ElementsAre(Near(kY, 0)));
     EXPECT_TRUE(Tessellated(BoundedPlane<float>(), {.counts = {0, 3}}).positions.empty());
 }
 
@@ -49,7 +50,9 @@ TEST(BoundedPlane, IntervalsSelectTheMeshAndBoxAndEndExactly) {
 
 TEST(BoundedPlane, AxesSwapToAgreeWithTheNormal) {
     BoundedPlane<float> plane({}, kY, kX, 4 * kZ);
-    const auto axes = [&plane] { return mat3<float>(plane.UAxis(), plane.VAxis(), plane.Normal()); };
+    const auto axes = [&plane] {
+        return mat3<float>(plane.UAxis(), plane.VAxis(), plane.Normal());
+    };
     EXPECT_EQ(axes(), mat3<float>(kX, kY, kZ));
     plane.Normal(-kZ);
     EXPECT_EQ(axes(), mat3<float>(kY, kX, -kZ));

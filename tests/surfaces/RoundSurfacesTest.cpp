@@ -137,6 +137,11 @@ TEST(Torus, VerticesAreTheEvaluatedPointsOfTheIntervals) {
                 Pointwise(Near(1e-6), expected));
 }
 
+TEST(Torus, NormalsAreUnitForAnyAxisAndZeroWithoutATube) {
+    EXPECT_TRUE(HasUnitNormals(Tessellated(Torus<float>({}, 3, 1, {1, 2, 3}))));
+    EXPECT_THAT(Tessellated(Torus<float>({}, 3, 0)).normals, testing::Each(Near(Point(), 0)));
+}
+
 TEST(Torus, IndicesHaveTheirOwnOrderAndNoWireGrid) {
     const Torus<float> torus({}, 3, 1);
     const auto indices = [&](ETessellateMode mode) {
@@ -152,8 +157,14 @@ TEST(Torus, IndicesHaveTheirOwnOrderAndNoWireGrid) {
 TEST(Torus, OutlineStaysInItsOwnFrame) {
     ListOfCurves<double> curves;
     Torus<double>({5, 5, 5}, 3, 1, kX).GetSampleCurves(curves, 0);
-    ExpectCircles(curves, {{{}, 2, kZ}, {{}, 4, kZ}, {kZ, 3, kZ}, {-kZ, 3, kZ}, {3 * kX, 1, kY},
-                           {-3 * kX, 1, kY}, {3 * kY, 1, kX}, {-3 * kY, 1, kX}});
+    ExpectCircles(curves, {{{}, 2, kZ},
+                           {{}, 4, kZ},
+                           {kZ, 3, kZ},
+                           {-kZ, 3, kZ},
+                           {3 * kX, 1, kY},
+                           {-3 * kX, 1, kY},
+                           {3 * kY, 1, kX},
+                           {-3 * kY, 1, kX}});
 }
 
 TEST(Torus, AssignmentLeavesTheIntervals) {

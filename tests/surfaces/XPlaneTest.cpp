@@ -152,7 +152,8 @@ TYPED_TEST(Planes, AnyCutIsConvexWithACornerOnEveryCrossedEdge) {
         };
         size_t crossedEdges = 0;
         for (int corner = 0; corner < 8; ++corner) {
-            for (const int bit : {1, 2, 4}) crossedEdges += isAbove(corner) && !isAbove(corner ^ bit);
+            for (const int bit : {1, 2, 4})
+                crossedEdges += isAbove(corner) && !isAbove(corner ^ bit);
         }
 
         const Points polygon = Cut(plane, box);

@@ -1,5 +1,7 @@
 #include "vek/surfaces/Torus.h"
 
+#include <functional>
+
 #include "vek/curves/Circle.h"
 #include "vek/curves/ListOfCurves.h"
 #include "vek/primitives/APrimitiveContext.h"
@@ -14,6 +16,12 @@ namespace VEK::Objects {
 namespace {
 
 constexpr int kMinSamples = 3;
+
+template <class T>
+bool HasUnitAxes(const Frame<T>& frame) {
+    const auto isUnit = [](const vec3<T>& axis) { return std::abs(length(axis) - 1) < kTolerance; };
+    return isUnit(frame.x) && isUnit(frame.y) && isUnit(frame.z);
+}
 
 void WriteIndices(IIndexBufferBuilder& ib, const GridIndexer& grid, EPrimitiveType type,
                   const APrimitiveContext* ctx) {
@@ -76,14 +84,21 @@ bool Torus<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     if (!aboutAxis || !aroundTube) return false;
 
     const Frame<T> frame{model.Row(0).xyz(), model.Row(1).xyz(), model.Row(2).xyz()};
-    for (const Angle<T> tube : aroundTube) {
-        for (const Angle<T> angle : aboutAxis) {
-            const vec3<T> radial = frame.Radial(angle);
-            const vec3<T> outward = tube.cos * radial + tube.sin * frame.z;
-            // A tube of no thickness has no normal.
-            const vec3<T> normal = mMinorRadius == 0 ? vec3<T>() : NormalizeVec3(outward);
-            out.Add(mMajorRadius * radial + mMinorRadius * outward, normal);
+    const auto writeGrid = [&](auto normalOf) {
+        for (const Angle<T> tube : aroundTube) {
+            const vec3<T> rise = tube.sin * frame.z;
+            for (const Angle<T> angle : aboutAxis) {
+                const vec3<T> radial = frame.Radial(angle);
+                const vec3<T> outward = tube.cos * radial + rise;
+                out.Add(mMajorRadius * radial + mMinorRadius * outward, normalOf(outward));
+            }
         }
+    };
+    // Under a rotation the outward direction is the normal already, which saves a root a vertex.
+    if (mMinorRadius != 0 && HasUnitAxes(frame)) {
+        writeGrid(std::identity());
+    } else {
+        writeGrid([this](const vec3<T>& outward) { return NormalizeVec3(mMinorRadius * outward); });
     }
 
     const GridIndexer grid(columns, rows, out.FirstIndex(), GridIndexer::kMirrored);
