@@ -4,8 +4,12 @@
 
 #include "vek/curves/Curve.h"
 #include "vek/math/ADevMatrix.h"
+#include "vek/math/IntersectionResult.h"
 
 namespace VEK::Objects {
+
+template <class T>
+class Sphere;
 
 /// A circle in space. The parameter 1 is a full turn, counter-clockwise about the normal.
 ///
@@ -44,6 +48,13 @@ public:
     /// The point one radius from the centre toward `point`. It lies on the circle when `point` is
     /// in the circle's plane, and otherwise only on the sphere around it.
     void ClosestPointTo(const vec3<T>& point, vec3<T>& closest) const;
+
+    /// Compares the two as if they lay in one plane. Touching from inside is containment, and of
+    /// two equal circles this one contains the other.
+    EIntersectionResult Intersect(const Circle& other) const;
+
+    /// Compares this circle with the one in which its plane cuts the sphere.
+    EIntersectionResult Intersect(const Sphere<T>& sphere) const;
 
     /// Of the whole circle, whatever the interval.
     SBox3 BoundingBox() const override;

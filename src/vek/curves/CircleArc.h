@@ -2,8 +2,19 @@
 
 #include "vek/curves/Curve.h"
 #include "vek/curves/EllipseArcImp.h"
+#include "vek/math/IntersectionResult.h"
 
 namespace VEK::Objects {
+
+template <class T>
+class Circle;
+template <class T>
+class Sphere;
+
+namespace detail {
+template <class T>
+struct PlainArc;
+}
 
 /// A part of a circle, drawn counter-clockwise about its normal from the start angle to the end
 /// angle, in radians. An end below the start counts as lifted by whole turns.
@@ -69,6 +80,13 @@ public:
     /// The point of the arc nearest to `point`. From the centre, that is where the arc starts.
     void ClosestPointTo(const vec3<T>& point, vec3<T>& closest) const;
 
+    /// For a circle in the arc's plane: whether the arc lies outside it, crosses it or lies in it.
+    /// The interval plays no part, and the arc's own circle counts as disjoint.
+    EIntersectionResult Intersect(const Circle<T>& circle) const;
+
+    /// The same for the circle in which the arc's plane cuts the sphere.
+    EIntersectionResult Intersect(const Sphere<T>& sphere) const;
+
     /// Filling an open arc is reported and refused.
     void Fillable(bool fill) override;
     using Curve<T>::Fillable;
@@ -92,6 +110,8 @@ private:
     static constexpr T kQuarterTurn = static_cast<T>(kTurn / 4);
 
     detail::AngleRange Range() const { return {mStartAngle, mEndAngle}; }
+
+    detail::PlainArc<T> ToPlain() const;
 
     /// The angle at which `direction` lies, seen along the normal: at most half a turn either way.
     double AngleOf(const vec3<T>& direction) const;

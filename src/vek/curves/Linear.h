@@ -9,6 +9,12 @@ namespace VEK::Objects {
 class APrimitiveContext;
 class IIndexBufferBuilder;
 class IVertexBufferBuilder;
+template <class T>
+class BoundedPlane;
+template <class T>
+class XPlane;
+template <class T>
+class XPlaneSet;
 
 /// An infinite line as a plain value. The parameter of a point on it is its signed distance from
 /// `Point()`.
@@ -34,6 +40,21 @@ public:
 
     /// Where the lines come closest: `s` on this one, `t` on `other`. For parallel lines `s` is 0.
     void ClosestPointTo(const Linear& other, T& s, T& t) const;
+
+    /// Where the line crosses the plane. A line that lies in it meets it without writing `t`.
+    template <class U>
+    bool Intersect(const XPlane<U>& plane, T& t) const;
+
+    /// The part of the line that is on the positive side of the set's planes, an open end being
+    /// `kUnbounded`; a miss writes nothing. Only the first five planes in use count, enabled or
+    /// not, and a plane count of 0 stands for five.
+    template <class U>
+    bool Intersect(const XPlaneSet<U>& set, T& tmin, T& tmax) const;
+
+    /// Where the line crosses the whole parallelogram, whatever its intervals, edges included. A
+    /// parallel line misses, and a miss writes nothing.
+    template <class U>
+    bool Intersect(const BoundedPlane<U>& patch, T& t) const;
 
     /// A line has no ends to draw between: writes nothing and answers false.
     virtual bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,

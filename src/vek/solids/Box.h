@@ -9,6 +9,10 @@ namespace VEK::Objects {
 
 template <class T>
 class ListOfCurves;
+template <class T>
+class Ray;
+template <class T>
+class Sphere;
 
 /// An oriented box: a centre, three axes, and how far it reaches each way along each of them.
 template <class T>
@@ -47,6 +51,22 @@ public:
     /// the low end of every axis and go counter-clockwise about the third: four around its low
     /// face, then the four above those.
     void GetVertices(ListOfPoints3D<T>& corners) const;
+
+    // The tests expect perpendicular axes and no negative length. Touching counts as meeting.
+
+    /// An empty box meets nothing.
+    bool Intersect(const SBox3& box) const;
+    bool Intersect(const Sphere<T>& sphere) const;
+
+    /// Distances along the ray to where it enters and leaves; `tmin` is negative from inside. After
+    /// a miss they are as far as the clipping got.
+    bool Intersect(const Ray<T>& ray, T& tmin, T& tmax) const;
+
+    /// The corners are rounded to float first, and may lie on the faces of `box`.
+    bool ContainedIn(const SBox3& box) const;
+
+    /// Strictly: a corner on the sphere is outside.
+    bool ContainedIn(const Sphere<T>& sphere) const;
 
     bool RealizeModelMatrix(SharedMatrix* matrix, const APrimitive* shared,
                             const APrimitiveContext* ctx) const override;

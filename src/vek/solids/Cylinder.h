@@ -19,6 +19,12 @@ public:
         this->TopRadius(radius);
         this->BottomRadius(radius);
     }
+
+    /// As the tests of `TruncatedCone`, with the bottom radius at both ends.
+    bool Intersect(const Sphere<T>& sphere) const;
+    template <class U>
+    bool Intersect(const Ray<U>& ray, T& tmin, T& tmax) const;
+    bool ContainedIn(const Sphere<T>& sphere) const;
 };
 
 VEK_EXTERN_PRECISIONS(Cylinder);

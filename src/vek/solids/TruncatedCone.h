@@ -8,6 +8,10 @@ namespace VEK::Objects {
 
 template <class T>
 class Circle;
+template <class T>
+class Ray;
+template <class T>
+class Sphere;
 
 /// The side of a right circular cone between two circles, either of which may be the larger or a
 /// point. The parameter u runs around the axis and v along it; the ends are not drawn.
@@ -43,6 +47,18 @@ public:
     void BottomCenter(const vec3<T>& center) { mBottomCenter = center; }
 
     vec3<T> TopCenter() const { return mBottomCenter + mHeight * mHeightDir; }
+
+    // The tests take the whole solid with flat ends. Touching counts as meeting and as inside.
+
+    bool Intersect(const Sphere<T>& sphere) const;
+
+    /// Distances along the ray to where it enters and leaves; `tmin` is negative from inside. After
+    /// a miss they are as far as the clipping got.
+    template <class U>
+    bool Intersect(const Ray<U>& ray, T& tmin, T& tmax) const;
+
+    /// Whether the cone lies in the sphere.
+    bool Contained(const Sphere<T>& sphere) const;
 
     /// The boxes of the two whole circles, united by `SBox3::IncludeBox` with its margin.
     SBox3 BoundingBox() const override;

@@ -1,10 +1,23 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <type_traits>
 
+#include "vek/math/Constants.h"
 #include "vek/surfaces/Surface.h"
 
 namespace VEK::Objects {
+
+template <class T>
+class Circle;
+template <class T>
+class Sphere;
+
+namespace detail {
+template <class T>
+struct PlainPatch;
+}
 
 /// The parallelogram origin + u * uAxis + v * vAxis. The axes are whole edges, and need be neither
 /// of unit length nor perpendicular.
@@ -43,6 +56,23 @@ public:
     void LatitudeNumber(unsigned count);
     unsigned LongitudeNumber() const { return this->SamplingCountV(); }
     void LongitudeNumber(unsigned count);
+
+    // The tests take the part that the intervals select. Touching counts as meeting and as inside.
+
+    /// Against the solid cylinder about the z axis, centred at the origin. A plane that only
+    /// touches its bottom misses it.
+    bool Intersect(T halfHeight, T radius) const;
+    bool Intersect(const SBox3& box) const;
+    bool Intersect(const Sphere<T>& sphere) const;
+
+    /// Whether the plane comes within the circle's radius of its centre. The circle is meant to lie
+    /// in the plane: a centre straight above the face meets it at any height.
+    bool Intersect(const Circle<T>& circle) const;
+
+    bool ContainedIn(T halfHeight, T radius) const;
+    /// The corners are rounded to float first.
+    bool ContainedIn(const SBox3& box) const;
+    bool ContainedIn(const Sphere<T>& sphere) const;
 
     bool RealizeModelMatrix(SharedMatrix* matrix, const APrimitive* shared,
                             const APrimitiveContext* ctx) const override;
@@ -89,6 +119,8 @@ private:
     template <class U>
     std::array<vec3<U>, 4> Corners(const vec3<U>& origin) const;
 
+    detail::PlainPatch<T> SelectedPart() const;
+
     vec3<T> mOrigin;
     vec3<T> mUAxis;
     vec3<T> mVAxis;
@@ -96,5 +128,14 @@ private:
 };
 
 VEK_EXTERN_PRECISIONS(BoundedPlane);
+
+/// Where the whole line through `p0` and `p1` has the height `z`; `p0` when the line is level.
+template <class T>
+void IntersectSegmentWithZPlane(const vec3<T>& p0, const vec3<T>& p1, std::type_identity_t<T> z,
+                                vec3<T>& out) {
+    const T drop = p0.z - p1.z;
+    const T fraction = (p0.z - z) / drop;
+    out = std::abs(drop) < kTolerance || !std::isfinite(fraction) ? p0 : lerp(p0, p1, fraction);
+}
 
 }  // namespace VEK::Objects

@@ -2,9 +2,15 @@
 
 #include <cmath>
 
+#include "vek/math/IntersectionResult.h"
 #include "vek/surfaces/Surface.h"
 
 namespace VEK::Objects {
+
+template <class T>
+class Ray;
+template <class T>
+class XPlane;
 
 /// A sphere, drawn as a grid of longitudes (u, a full turn about z) and latitudes (v, from the +z
 /// pole to the -z pole).
@@ -26,6 +32,27 @@ public:
 
     vec3<T> Center() const { return mCenter; }
     void Center(const vec3<T>& center) { mCenter = center; }
+
+    // The tests take the whole solid sphere, and boxes in single precision. Touching counts as
+    // meeting and as inside, unless a test says otherwise.
+
+    /// Against the solid cylinder about the z axis, centred at the origin.
+    bool Intersect(T halfHeight, T radius) const;
+    bool Intersect(const SBox3& box) const;
+    bool Intersect(const XPlane<T>& plane) const;
+
+    /// Distances along the ray to where its line enters and leaves, written even for a sphere
+    /// behind the ray. A tangent ray misses and writes nothing.
+    bool Intersect(const Ray<T>& ray, T& tNear, T& tFar) const;
+
+    /// Touching from inside is containment, and of two equal spheres the other contains this one.
+    EIntersectionResult Intersect(const Sphere& other) const;
+
+    bool ContainedIn(T halfHeight, T radius) const;
+    bool ContainedIn(const SBox3& box) const;
+
+    /// Whether the box lies strictly inside the sphere.
+    bool Contain(const SBox3& box) const;
 
     bool RealizeModelMatrix(SharedMatrix* matrix, const APrimitive* shared,
                             const APrimitiveContext* ctx) const override;

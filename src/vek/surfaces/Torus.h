@@ -7,6 +7,9 @@
 
 namespace VEK::Objects {
 
+template <class T>
+class Sphere;
+
 /// The surface of a tube of the minor radius around a circle of the major radius: u runs about the
 /// axis of symmetry, and v around the tube from its outer equator. It is never instanced.
 template <class T>
@@ -41,6 +44,10 @@ public:
     void LatitudeNumber(unsigned count) { this->SamplingCountU(static_cast<int>(count)); }
     int LongitudeNumber() const { return this->SamplingCountV(); }
     void LongitudeNumber(unsigned count) { this->SamplingCountV(static_cast<int>(count)); }
+
+    /// For the whole solid torus. Touching counts as meeting and as inside.
+    bool Intersect(const Sphere<T>& sphere) const;
+    bool ContainedIn(const Sphere<T>& sphere) const;
 
     /// Around the torus's own box as the model matrix turns it, so not tight for a tilted axis.
     SBox3 BoundingBox() const override;

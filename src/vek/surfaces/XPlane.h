@@ -72,6 +72,12 @@ public:
     /// From there to each corner: 50 diagonals of the world box, rounded to float.
     T Range() const { return mRange; }
 
+    /// Whether the plane cuts the box, or touches it on the side to which the normal points.
+    bool Intersect(const SBox3& box) const;
+
+    /// The same for the solid cylinder about the z axis, centred at the origin.
+    bool Intersect(T halfHeight, T radius) const;
+
     /// Appends the corners of the polygon in which the plane cuts `box`, in order around it. A
     /// plane that only touches the box appends nothing, unless it holds a whole face.
     void IntersectWithBox(const SBox3& box, ListOfPoints3D<T>& polygon) const;
