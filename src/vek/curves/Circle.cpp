@@ -95,7 +95,8 @@ bool Circle<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     const AngleTable<T> angles(this->Interval(), kTurn, count);
     if (!angles) return false;
     const Frame<T> frame = Frame<T>::OfNormal(mNormal);
-    for (const Angle<T>& angle : angles) out.Add(mRadius * frame.Radial(angle));
+    const vec3<T> x = mRadius * frame.x, y = mRadius * frame.y;
+    for (const Angle<T>& angle : angles) out.Add(angle.cos * x + angle.sin * y);
     return this->FinishStrip(ib);
 }
 

@@ -123,9 +123,12 @@ bool EllipseArcImp<T>::SampleRange(IVertexBufferBuilder* vb, IIndexBufferBuilder
 
     // Points are measured from the centre, so a small arc keeps its shape far from the origin.
     const PositionWriter out(*vb, offset - vec3<double>(mCenter));
+    const vec3<T> a = mMajorRadius * mMajorAxis, b = mMinorRadius * mMinorAxis;
     const auto addCenter = [&] { out.Add(vec3<T>()); };
     const auto addFirst = [&](int points) {
-        for (const Angle<T>& angle : std::span(angles.begin(), points)) out.Add(Radial(angle));
+        for (const Angle<T>& angle : std::span(angles.begin(), points)) {
+            out.Add(angle.cos * a + angle.sin * b);
+        }
     };
     switch (mArcType) {
         case kOpenArc:

@@ -114,7 +114,7 @@ private:
 
     /// From the centre to the ellipse.
     vec3<T> Radial(const Angle<T>& angle) const {
-        return (angle.cos * mMajorRadius) * mMajorAxis + (angle.sin * mMinorRadius) * mMinorAxis;
+        return angle.cos * (mMajorRadius * mMajorAxis) + angle.sin * (mMinorRadius * mMinorAxis);
     }
 
     vec3<T> PointAt(double angle) const;

@@ -14,11 +14,16 @@ class SmallBuffer {
     static_assert(std::is_trivially_destructible_v<T>);
 
 public:
-    explicit SmallBuffer(size_t count)
-        : mData(static_cast<T*>(count <= kInline ? mInline : detail::AllocateElements<T>(count))),
-          mCount(mData ? count : 0) {
+    struct ForOverwrite {};
+
+    explicit SmallBuffer(size_t count) : SmallBuffer(count, ForOverwrite()) {
         std::uninitialized_value_construct_n(mData, mCount);
     }
+
+    /// Leaves the elements unset, for an owner that writes every one before it reads any.
+    SmallBuffer(size_t count, ForOverwrite)
+        : mData(static_cast<T*>(count <= kInline ? mInline : detail::AllocateElements<T>(count))),
+          mCount(mData ? count : 0) {}
 
     ~SmallBuffer() {
         if (mCount > kInline) VEKDelete(mData);

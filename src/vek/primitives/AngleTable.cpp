@@ -67,13 +67,14 @@ Angle<T> Angle<T>::FromTurns(double turns) {
 }
 
 template <class T>
-AngleTable<T>::AngleTable(double first, double last, int count) : mAngles(std::max(count, 0)) {
+AngleTable<T>::AngleTable(double first, double last, int count)
+    : mAngles(std::max(count, 0), typename Buffer::ForOverwrite()) {
     Fill(first / kTurn, last / kTurn);
 }
 
 template <class T>
 AngleTable<T>::AngleTable(const ParamInterval<T>& interval, double sweep, int count)
-    : mAngles(std::max(count, 0)) {
+    : mAngles(std::max(count, 0), typename Buffer::ForOverwrite()) {
     const double turns = sweep / kTurn;
     Fill(interval.Lower() * turns, interval.Upper() * turns);
 }

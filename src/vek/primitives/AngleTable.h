@@ -46,9 +46,11 @@ public:
     const Angle<T>* end() const { return mAngles.end(); }
 
 private:
+    using Buffer = SmallBuffer<Angle<T>, 256>;
+
     void Fill(double firstTurns, double lastTurns);
 
-    SmallBuffer<Angle<T>, 256> mAngles;
+    Buffer mAngles;
 };
 
 extern template struct Angle<float>;
