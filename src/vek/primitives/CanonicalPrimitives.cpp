@@ -3,6 +3,8 @@
 
 #include "vek/primitives/PrimitiveCache.h"
 
+#include <array>
+
 #include "vek/curves/Circle.h"
 #include "vek/curves/Ellipse.h"
 #include "vek/memory/New.h"
@@ -31,29 +33,46 @@ Surface<T>* WithCounts(Surface<T>* surface, int countU, int countV) {
     return surface;
 }
 
+/// Each function makes one shape of size 1 at the origin, or answers null when memory runs out.
 template <class T>
-void AddPrototypes(PrimitiveCache& cache) {
-    const auto add = [&cache](const AutoPtr<APrimitive>& prototype) {
-        if (prototype && prototype->Name()) cache.Add(prototype->Name(), prototype);
-    };
-    constexpr vec3<T> kOrigin, kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
-    constexpr T kUnit = 1;
+struct Unit {
+    static constexpr vec3<T> kOrigin{}, kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+    static constexpr T kOne = 1;
 
-    add(New<Box<T>>(kOrigin, kX, kY, kZ, kUnit, kUnit, kUnit));
-    add(WithCounts(New<Sphere<T>>(kOrigin, kUnit), 32, 32));
-    add(WithCounts(New<Cylinder<T>>(kOrigin, kZ, kUnit, kUnit), 32, 4));
-    add(WithCounts(New<Cone<T>>(kOrigin, kZ, kUnit, kUnit), 32, 4));
-    add(WithCount(New<Circle<T>>(kOrigin, kUnit, kZ), 64));
-    add(WithCounts(New<Disk<T>>(kOrigin, kUnit, kZ), 32, 12));
-    add(WithCounts(New<BoundedPlane<T>>(kOrigin, kX, kY, kZ), 4, 4));
-    add(WithCount(New<Ellipse<T>>(kOrigin, kX, kY, kUnit, kUnit), 64));
-}
+    static APrimitive* NewBox() { return New<Box<T>>(kOrigin, kX, kY, kZ, kOne, kOne, kOne); }
+    static APrimitive* NewSphere() { return WithCounts(New<Sphere<T>>(kOrigin, kOne), 32, 32); }
+    static APrimitive* NewCylinder() {
+        return WithCounts(New<Cylinder<T>>(kOrigin, kZ, kOne, kOne), 32, 4);
+    }
+    static APrimitive* NewCone() {
+        return WithCounts(New<Cone<T>>(kOrigin, kZ, kOne, kOne), 32, 4);
+    }
+    static APrimitive* NewCircle() { return WithCount(New<Circle<T>>(kOrigin, kOne, kZ), 64); }
+    static APrimitive* NewDisk() { return WithCounts(New<Disk<T>>(kOrigin, kOne, kZ), 32, 12); }
+    static APrimitive* NewPlane() {
+        return WithCounts(New<BoundedPlane<T>>(kOrigin, kX, kY, kZ), 4, 4);
+    }
+    static APrimitive* NewEllipse() {
+        return WithCount(New<Ellipse<T>>(kOrigin, kX, kY, kOne, kOne), 64);
+    }
+};
+
+constexpr std::array kPrototypeMakers = {&Unit<float>::NewBox,      &Unit<double>::NewBox,       //
+                                         &Unit<float>::NewSphere,   &Unit<double>::NewSphere,    //
+                                         &Unit<float>::NewCylinder, &Unit<double>::NewCylinder,  //
+                                         &Unit<float>::NewCone,     &Unit<double>::NewCone,      //
+                                         &Unit<float>::NewCircle,   &Unit<double>::NewCircle,    //
+                                         &Unit<float>::NewDisk,     &Unit<double>::NewDisk,      //
+                                         &Unit<float>::NewPlane,    &Unit<double>::NewPlane,     //
+                                         &Unit<float>::NewEllipse,  &Unit<double>::NewEllipse};
 
 }  // namespace
 
 void PrimitiveCache::Initialize() {
-    AddPrototypes<float>(*this);
-    AddPrototypes<double>(*this);
+    for (const auto make : kPrototypeMakers) {
+        const AutoPtr prototype = make();
+        if (prototype && prototype->Name()) Add(prototype->Name(), prototype);
+    }
 }
 
 }  // namespace VEK::Objects

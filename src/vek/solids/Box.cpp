@@ -1,5 +1,8 @@
 #include "vek/solids/Box.h"
 
+#include <algorithm>
+#include <cfloat>
+
 #include "vek/curves/ListOfCurves.h"
 #include "vek/curves/Polyline.h"
 #include "vek/primitives/GridIndexer.h"
@@ -12,11 +15,17 @@
 namespace VEK::Objects {
 namespace {
 
+/// Far beyond what a vertex can hold, yet no sum of edges overflows and cancels into NaN.
+constexpr double kLongest = DBL_MAX / 8;
+
 /// The face at the high end of `axis` for a `side` of 1, and at its low end for -1. It is measured
 /// from the box's centre, so the box keeps its shape far from the origin.
 template <class T>
 FlatGrid Face(const Box<T>& box, int axis, double side) {
-    const auto reach = [&](int i) { return box.Length()[i % 3] * vec3<double>(box.Axes()[i % 3]); };
+    const auto reach = [&](int i) {
+        return std::clamp<double>(box.Length()[i % 3], -kLongest, kLongest) *
+               vec3<double>(box.Axes()[i % 3]);
+    };
     const vec3<double> u = reach(axis + 1), v = reach(axis + 2);
     const vec3<double> outward = side * vec3<double>(box.Axes()[axis]);
     const vec3<double> normal = all(outward == vec3<double>()) ? NormalOfAxes(u, v) : outward;

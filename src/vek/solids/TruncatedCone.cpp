@@ -33,9 +33,7 @@ T DrawnRadius(T radius) {
 /// shrinks by `taper` over `height`.
 template <class T>
 Angle<T> NormalTilt(T height, T taper) {
-    if (taper == 0) return {};
-    const double slant = std::hypot(double{height}, double{taper});
-    return {static_cast<T>(height / slant), static_cast<T>(taper / slant)};
+    return Angle<T>::FromTurns(std::atan2(double{taper}, double{height}) / kTurn);
 }
 
 template <class T>
