@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "vek/core/IOutOfMemoryHandler.h"
+#include "vek/memory/Lasting.h"
 #include "vek/strings/KString.h"
 #include "vek/threads/Mutex.h"
 
@@ -14,17 +15,8 @@ namespace {
 constexpr u64 kMiB = 1024 * 1024;
 constexpr u64 kGiB = 1024 * kMiB;
 
-/// A string that is never destroyed: the host's allocator, which may have made its block, can be
-/// gone by the time the library unloads.
-union LastingString {
-    constexpr LastingString() : value() {}
-    ~LastingString() {}
-
-    KString value;
-};
-
-constinit LastingString pluginDirectory;
-constinit LastingString tempDirectory;
+constinit detail::Lasting<KString> pluginDirectory;
+constinit detail::Lasting<KString> tempDirectory;
 
 KString WithTrailingSeparator(const KString& path) {
     const std::wstring_view text(path.Buffer(), path.GetLen());
