@@ -5,7 +5,7 @@ include(CMakePackageConfigHelpers)
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/VEK)
 
 install(TARGETS VEKObjects EXPORT VEKTargets)
-install(DIRECTORY src/vek TYPE INCLUDE FILES_MATCHING PATTERN *.h)
+install(DIRECTORY src/vek TYPE INCLUDE FILES_MATCHING PATTERN *.h PATTERN detail EXCLUDE)
 install(EXPORT VEKTargets NAMESPACE VEK:: DESTINATION ${package_dir})
 
 write_basic_package_version_file(VEKConfigVersion.cmake COMPATIBILITY SameMinorVersion)
