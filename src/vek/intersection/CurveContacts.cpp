@@ -42,7 +42,7 @@ EIntersectionResult Circle<T>::Intersect(const Sphere<T>& sphere) const {
 
 template <class T>
 detail::PlainArc<T> CircleArc<T>::ToPlain() const {
-    return {Center(), Radius(), mImp.MajorAxis(), mImp.MinorAxis(), mStartAngle, mEndAngle};
+    return {Center(), Radius(), mImp.MajorAxis(), mImp.MinorAxis(), Range()};
 }
 
 template <class T>
@@ -56,6 +56,7 @@ EIntersectionResult CircleArc<T>::Intersect(const Sphere<T>& sphere) const {
 }
 
 #define VEK_INSTANTIATE_TESTS(T)                                                  \
+    template detail::PlainArc<T> CircleArc<T>::ToPlain() const;                   \
     template EIntersectionResult Circle<T>::Intersect(const Circle<T>&) const;    \
     template EIntersectionResult Circle<T>::Intersect(const Sphere<T>&) const;    \
     template EIntersectionResult CircleArc<T>::Intersect(const Circle<T>&) const; \

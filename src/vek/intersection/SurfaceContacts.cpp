@@ -123,6 +123,7 @@ bool Torus<T>::ContainedIn(const Sphere<T>& sphere) const {
 }
 
 #define VEK_INSTANTIATE_TESTS(T)                                               \
+    template detail::PlainPatch<T> BoundedPlane<T>::SelectedPart() const;      \
     template bool XPlane<T>::Intersect(const SBox3&) const;                    \
     template bool XPlane<T>::Intersect(T, T) const;                            \
     template bool BoundedPlane<T>::Intersect(T, T) const;                      \

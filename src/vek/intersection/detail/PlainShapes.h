@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "vek/curves/AngleRange.h"
 #include "vek/math/SBox3.h"
 #include "vek/math/Vector.h"
 
@@ -51,13 +52,13 @@ struct PlainCircle {
     vec3<T> normal;
 };
 
-/// Runs from `start` to `end`, counter-clockwise from the major axis towards the minor axis.
+/// Angles count from the major axis towards the minor axis.
 template <class T>
 struct PlainArc {
     vec3<T> center;
     T radius;
     vec3<T> majorAxis, minorAxis;
-    T start, end;
+    AngleRange angles;
 };
 
 template <class T>

@@ -34,9 +34,6 @@ EIntersectionResult Relation(const PlainCircle<T>& first, const PlainCircle<T>& 
     return RelationOfRounds(first, second, kFirstContainsSecond);
 }
 
-/// The same direction as an angle from 0 to a turn.
-inline double WithinTurn(double angle) { return angle - kTurn * std::floor(angle / kTurn); }
-
 /// Both are taken to lie in the arc's plane. An arc contains nothing.
 template <class T>
 EIntersectionResult Relation(const PlainArc<T>& arc, const PlainCircle<T>& circle) {
@@ -48,14 +45,13 @@ EIntersectionResult Relation(const PlainArc<T>& arc, const PlainCircle<T>& circl
     }
 
     // The circle covers the angles within `spread` of `bearing`, counted from the arc's start.
-    const double bearing = WithinTurn(
-        std::atan2(double{dot(toCircle, arc.minorAxis)}, dot(toCircle, arc.majorAxis)) - arc.start);
+    const double bearing = arc.angles.DistanceTo(
+        std::atan2(dot(toCircle, arc.minorAxis), dot(toCircle, arc.majorAxis)));
     const double cosine =
         (Squared<double>(arc.radius) + Squared<double>(apart) - Squared<double>(circle.radius)) /
         (2.0 * apart * arc.radius);
     const double spread = std::acos(std::clamp(cosine, -1.0, 1.0));
-    const double difference = double{arc.end} - arc.start;
-    const double sweep = difference < 0 ? WithinTurn(difference) : difference;
+    const double sweep = arc.angles.Sweep();
 
     const double enters = bearing - spread, leaves = bearing + spread;
     const bool coversStart = enters < 0 || leaves > kTurn;
