@@ -1,3 +1,4 @@
+#include <array>
 #include <climits>
 #include <numeric>
 #include <vector>
@@ -132,6 +133,47 @@ TEST(SimpleIndexBufferBuilder, StaysInsideItsArray) {
     allocator.FailAll();
     EXPECT_FALSE(ib.AddTriangle(1, 2, 3));
     EXPECT_THAT(Entries(ib), ElementsAre(7, 8));
+}
+
+TEST(SimpleIndexBufferBuilder, AppendsItsOwnEntries) {
+    SimpleIndexBufferBuilder ib;
+    ib.AddTriangle(7, 8, 9);
+    ib.SetCapacity(3);
+    EXPECT_TRUE(ib.AddIndices(1, 2, ib.Indices32(0), 10));
+    EXPECT_THAT(Entries(ib), ElementsAre(7, 8, 9, 18, 19));
+}
+
+TEST(SimpleIndexBufferBuilder, SixteenBitEntriesWrapAndCopiesKeepTheWidth) {
+    struct Narrow : SimpleIndexBufferBuilder {
+        Narrow() : SimpleIndexBufferBuilder(k16Bit) {}
+    } ib;
+    const unsigned wide[] = {0xFFFF, 0x20005};
+    ib.AddTriangle(7, 8, 0x10009);
+    ib.SetCapacity(3);
+    ib.AddIndices(0, 2, wide, 2);
+    ib.SetIndex(0, 0x3FFFF);
+
+    SimpleIndexBufferBuilder copy(ib), assigned;
+    EXPECT_EQ(assigned.Indices16(0), nullptr);
+    assigned = ib;
+    for (IIndexBufferBuilder* narrow : std::array<IIndexBufferBuilder*, 3>{&ib, &copy, &assigned}) {
+        EXPECT_THAT(Entries(*narrow), ElementsAre(0xFFFF, 8, 9, 1, 7));
+        EXPECT_TRUE(narrow->Fits16Bit());
+        EXPECT_EQ(narrow->Indices16(2), static_cast<unsigned short*>(narrow->IndexData()) + 2);
+        EXPECT_EQ(narrow->Indices32(0), nullptr);
+        narrow->Clear();
+        EXPECT_EQ(narrow->Index(4), 0u);
+    }
+}
+
+TEST(SimpleIndexBufferBuilder, ACloneIsWholeOrNull) {
+    SimpleIndexBufferBuilder ib;
+    ib.AddTriangle(7, 8, 9);
+    SweepAllocationFailures([&ib] {
+        if (const Owned<IClone> clone{ib.Clone()}) {
+            EXPECT_THAT(Entries(dynamic_cast<IIndexBufferBuilder&>(*clone)), ElementsAre(7, 8, 9));
+        }
+    });
 }
 
 TEST(VertexWriter, WritesOnlyTheChannelsThatTheBuilderAccepts) {

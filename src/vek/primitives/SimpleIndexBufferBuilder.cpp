@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <utility>
 
 namespace VEK::Objects {
@@ -11,37 +12,52 @@ constexpr int kInitialCapacity = 64;
 
 }  // namespace
 
-SimpleIndexBufferBuilder::SimpleIndexBufferBuilder() {
-    SimpleIndexBufferBuilder::SetCapacity(kInitialCapacity);
+SimpleIndexBufferBuilder::SimpleIndexBufferBuilder() : SimpleIndexBufferBuilder(k32Bit) {}
+
+SimpleIndexBufferBuilder::SimpleIndexBufferBuilder(EIndexWidth width) {
+    if (width == k16Bit) mIndices = OwnedArray<unsigned short>();
+    Reallocate(kInitialCapacity, *this);
 }
 
 SimpleIndexBufferBuilder::SimpleIndexBufferBuilder(const SimpleIndexBufferBuilder& other)
     : IIndexBufferBuilder(other), IClone(other), HeapOperators(other) {
-    Reallocate(other.mCount, other.mIndices.get(), other.mCount);
+    Reallocate(other.mCount, other);
 }
 
 SimpleIndexBufferBuilder& SimpleIndexBufferBuilder::operator=(
     const SimpleIndexBufferBuilder& other) {
-    if (this != &other && Reallocate(other.mCount, other.mIndices.get(), other.mCount)) {
-        IIndexBufferBuilder::operator=(other);
-    }
+    if (this != &other && Reallocate(other.mCount, other)) IIndexBufferBuilder::operator=(other);
     return *this;
 }
 
-IClone* SimpleIndexBufferBuilder::Clone() const { return New<SimpleIndexBufferBuilder>(*this); }
+IClone* SimpleIndexBufferBuilder::Clone() const {
+    Owned<SimpleIndexBufferBuilder> clone(New<SimpleIndexBufferBuilder>(*this));
+    return clone && clone->IndexData() ? clone.release() : nullptr;
+}
 
-bool SimpleIndexBufferBuilder::Reallocate(int capacity, const unsigned* entries, int count) {
-    OwnedArray<unsigned> array(NewArray<unsigned>(capacity));
-    if (!array) return false;
-    mCount = std::min(count, capacity);
+template <class Entry>
+Entry* SimpleIndexBufferBuilder::Slot(int at) const {
+    const auto* const array = std::get_if<OwnedArray<Entry>>(&mIndices);
+    return array && HasSlot(at) ? array->get() + at : nullptr;
+}
+
+bool SimpleIndexBufferBuilder::Reallocate(int capacity, const SimpleIndexBufferBuilder& source) {
+    const int count = std::min(source.mCount, capacity);
+    const auto takeCopy = [&]<class Entry>(const OwnedArray<Entry>& entries) {
+        OwnedArray<Entry> array(NewArray<Entry>(capacity));
+        if (!array) return false;
+        std::fill_n(std::copy_n(entries.get(), count, array.get()), capacity - count, 0);
+        mIndices = std::move(array);
+        return true;
+    };
+    if (!std::visit(takeCopy, source.mIndices)) return false;
     mCapacity = capacity;
-    for (int i = 0; i < mCapacity; ++i) array[i] = i < mCount ? entries[i] : 0;
-    mIndices = std::move(array);
+    mCount = count;
     return true;
 }
 
 bool SimpleIndexBufferBuilder::SetCapacity(int capacity) {
-    return capacity >= 0 && Reallocate(capacity, mIndices.get(), mCount);
+    return capacity >= 0 && Reallocate(capacity, *this);
 }
 
 bool SimpleIndexBufferBuilder::Reserve(int start, int count) {
@@ -53,8 +69,21 @@ bool SimpleIndexBufferBuilder::Reserve(int start, int count) {
 template <class Entry>
 bool SimpleIndexBufferBuilder::Write(int at, int start, int count, const Entry* source,
                                      unsigned base) {
-    if (at < 0 || start < 0 || count < 0 || !Reserve(at, count)) return false;
-    for (i64 i = 0; i < count; ++i) mIndices[at + i] = source[start + i] + base;
+    if (at < 0 || start < 0 || count < 0) return false;
+
+    // The builder's own entries move with its array.
+    const Entry* const own = Slot<Entry>(0);
+    const bool areOwn = own && !std::less()(source, own) && std::less()(source, own + mCount);
+    const auto position = areOwn ? source - own : 0;
+    if (!Reserve(at, count)) return false;
+    if (areOwn) source = Slot<Entry>(0) + position;
+
+    const auto store = [&]<class Stored>(const OwnedArray<Stored>& entries) {
+        for (i64 i = 0; i < count; ++i) {
+            entries[at + i] = static_cast<Stored>(source[start + i] + base);
+        }
+    };
+    std::visit(store, mIndices);
     mCount = at + count;
     return true;
 }
@@ -87,17 +116,34 @@ bool SimpleIndexBufferBuilder::SetIndices(int at, int start, int count, const un
 }
 
 void SimpleIndexBufferBuilder::Clear() {
-    std::fill_n(mIndices.get(), mCapacity, 0);
+    std::visit([this](const auto& entries) { std::fill_n(entries.get(), mCapacity, 0); }, mIndices);
     mCount = 0;
 }
 
+unsigned short* SimpleIndexBufferBuilder::Indices16(unsigned short at) {
+    return Slot<unsigned short>(at);
+}
+
+unsigned* SimpleIndexBufferBuilder::Indices32(int at) { return Slot<unsigned>(at); }
+
+unsigned SimpleIndexBufferBuilder::Index(int at) const {
+    if (!HasSlot(at)) return 0;
+    return std::visit([at](const auto& entries) -> unsigned { return entries[at]; }, mIndices);
+}
+
 void SimpleIndexBufferBuilder::SetIndex(int at, unsigned index) {
-    if (HasSlot(at)) mIndices[at] = index;
+    if (auto* const wide = Slot<unsigned>(at)) *wide = index;
+    if (auto* const narrow = Slot<unsigned short>(at)) *narrow = static_cast<unsigned short>(index);
+}
+
+void* SimpleIndexBufferBuilder::IndexData() {
+    return std::visit([](const auto& entries) -> void* { return entries.get(); }, mIndices);
 }
 
 bool SimpleIndexBufferBuilder::Fits16Bit() const {
-    return std::all_of(mIndices.get(), mIndices.get() + mCount,
-                       [](unsigned index) { return index <= USHRT_MAX; });
+    const unsigned* const wide = Slot<unsigned>(0);
+    return !wide ||
+           std::all_of(wide, wide + mCount, [](unsigned index) { return index <= USHRT_MAX; });
 }
 
 }  // namespace VEK::Objects
