@@ -279,12 +279,14 @@ TEST(Boxes, InvertedAxesAreRepairedAndTheEmptyBoxIsNot) {
 
 TEST(Boxes, FloatPointsRoundOnlyThePlainBox) {
     const vec3<float> point;
-    SBox3 plain(0, 0, 0, 0.1, 1, 1);
-    VBox3 packed(0, 0, 0, 0.1, 1, 1);
+    // Unknown to the compiler, so that the rounding happens at run time.
+    const volatile double tenth = 0.1;
+    SBox3 plain(-tenth, -tenth, -tenth, tenth, tenth, tenth);
+    VBox3 packed(-tenth, -tenth, -tenth, tenth, tenth, tenth);
     plain.IncludePoints(1, &point);
     packed.IncludePoints(1, &point);
-    EXPECT_EQ(plain.Max().x, 0.1f);
-    EXPECT_EQ(packed.Max().x, 0.1);
+    EXPECT_THAT(plain, Spans({-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}));
+    EXPECT_THAT(packed, Spans({-0.1, -0.1, -0.1}, {0.1, 0.1, 0.1}));
 }
 
 TEST(Boxes, PackedArithmeticAgreesWithPlain) {

@@ -105,6 +105,14 @@ TEST(Samplers, CountsAreExactBeyondThePrecisionOfFloat) {
     HammersleySampler2 hammersley;
     EXPECT_EQ(Draw(hammersley, 5859).size(), 2u * 5859);
 
+    // A running sum in float would fit a 5860th cell into the first row.
+    UniformSampler2 grid;
+    grid.TotalSampleCount(5859 * 5859);
+    grid.Reset();
+    float point[2] = {};
+    for (int i = 0; i < 5860; ++i) grid.NextSample(point);
+    EXPECT_THAT(point, Are({0.5 / 5859, 1.5 / 5859}));
+
     UniformSampler1 line;
     line.TotalSampleCount((1 << 24) + 3);
     int count = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "vek/math/Constants.h"
+#include "vek/math/Tolerance.h"
 #include "vek/memory/New.h"
 
 namespace VEK::Objects {
@@ -129,7 +130,7 @@ void ADevMatrix::ComputeViewMatrix(mat4<T>& m, const vec3<T>& eye, const vec3<T>
                                    const vec3<T>& up) {
     const vec3<T> z = NormalizeVec3(direction);
     const vec3<T> side = cross(up, z);
-    if (all(componentwise([](T c) { return std::abs(c) < kTolerance; }, side))) {
+    if (IsNegligible(side)) {
         m = mat4<T>::Identity();
         return;
     }

@@ -37,11 +37,8 @@ protected:
     /// Float points leave float bounds. An empty box is not rounded: it would stop being empty.
     template <class T>
     void Grow(int count, const vec3<T>* points) {
+        if (std::same_as<T, float> && !IsEmpty()) RoundToFloat();
         vec3<double> min = mMin, max = mMax;
-        if (std::same_as<T, float> && !IsEmpty()) {
-            min = vec3<double>(vec3<float>(min));
-            max = vec3<double>(vec3<float>(max));
-        }
         for (int i = 0; i < count; ++i) {
             min = componentMin(min, vec3<double>(points[i]));
             max = componentMax(max, vec3<double>(points[i]));
@@ -64,6 +61,8 @@ protected:
     }
 
 private:
+    void RoundToFloat();
+
     vec3<double> mMin = mInfinity;
     vec3<double> mMax = -mInfinity;
 };

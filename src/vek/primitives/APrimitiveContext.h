@@ -20,9 +20,6 @@ public:
     APrimitiveContext& operator=(const APrimitiveContext& other);
     ~APrimitiveContext() override;
 
-    /// Null when memory runs out.
-    IClone* Clone() const override;
-
     /// With `ObjModel::FrontIsCounterClockwise`, decides which way triangles wind.
     virtual void IsLeftHanded(bool leftHanded) { mIsLeftHanded = leftHanded; }
     virtual bool IsLeftHanded() const { return mIsLeftHanded; }
@@ -46,6 +43,9 @@ public:
     /// Whether `Offset` takes the place of each primitive's own `GeometryOffset`.
     bool IsOverrideOffset() const { return mIsOverrideOffset; }
     void IsOverrideOffset(bool overrides) { mIsOverrideOffset = overrides; }
+
+    /// Null when memory runs out.
+    IClone* Clone() const override;
 
 private:
     ETessellateMode mTessellateMode = kFilled;

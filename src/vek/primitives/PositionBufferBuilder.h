@@ -10,7 +10,8 @@ namespace VEK::Objects {
 /// To receive normals too, derive from it and override `VertexFormat` and `AddNormal`.
 ///
 /// A position for which the list cannot grow is dropped. Without a valid current vertex,
-/// `SetPosition` does nothing and `Position` is zero.
+/// `SetPosition` does nothing and `Position` is zero. An array of positions must not lie in the
+/// list itself, which may move as it grows.
 template <class T>
 class VEK_API PositionBufferBuilder : public IVertexBufferBuilder {
 public:
