@@ -121,11 +121,12 @@ template <class T>
 inline bool RayMeets(const PlainLine<T>& ray, const PlainBox<T>& box, T& tmin, T& tmax) {
     const vec3<T> toCenter = box.center - ray.point;
     Chord<T> chord;
-    const auto clip = [&](const vec3<T>& axis, T halfLength) {
-        return ClipToSlab(chord, dot(toCenter, axis), dot(ray.direction, axis), halfLength);
-    };
-    const bool meets = clip(box.axes[0], box.halfLengths.x) &&
-                       clip(box.axes[1], box.halfLengths.y) && clip(box.axes[2], box.halfLengths.z);
+    bool meets = true;
+    for (int i = 0; i < 3 && meets; ++i) {
+        const vec3<T>& axis = box.axes[i];
+        meets =
+            ClipToSlab(chord, dot(toCenter, axis), dot(ray.direction, axis), box.halfLengths[i]);
+    }
     tmin = chord.enter;
     tmax = chord.leave;
     return meets;

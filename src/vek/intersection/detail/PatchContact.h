@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "vek/intersection/detail/PlainShapes.h"
 #include "vek/surfaces/BoundedPlane.h"
@@ -11,14 +13,21 @@
 
 namespace VEK::Objects::detail {
 
-/// Whether `point` lies straight above, on or below the face. A patch without area has no face.
+/// The distance from the face to a point that lies straight above, on or below it; none for any
+/// other point. A patch so thin that rounding decides its normal has no face, only edges.
 template <class T>
-bool IsOverFace(const PlainPatch<T>& patch, const vec3<T>& point) {
-    const vec3<T> offset = point - patch.corner, normal = cross(patch.u, patch.v);
-    const T whole = lengthSquared(normal);
-    const T alongU = dot(cross(offset, patch.v), normal);
-    const T alongV = dot(cross(patch.u, offset), normal);
-    return whole > 0 && alongU >= 0 && alongU <= whole && alongV >= 0 && alongV <= whole;
+std::optional<double> DistanceOverFace(const PlainPatch<T>& patch, const vec3<T>& point) {
+    const vec3<double> u(patch.u), v(patch.v), offset(point - patch.corner);
+    const vec3<double> normal = cross(u, v);
+    const double whole = lengthSquared(normal);
+    if (whole <= std::numeric_limits<double>::epsilon() * lengthSquared(u) * lengthSquared(v)) {
+        return std::nullopt;
+    }
+    const auto isFraction = [whole](double part) { return 0 <= part && part <= whole; };
+    if (!isFraction(dot(cross(offset, v), normal)) || !isFraction(dot(cross(u, offset), normal))) {
+        return std::nullopt;
+    }
+    return std::abs(dot(offset, normal)) / std::sqrt(whole);
 }
 
 template <class T>
@@ -34,15 +43,15 @@ bool HasEdgeWithin(const PlainPatch<T>& patch, const vec3<T>& point, T distance)
 /// The circle is taken to lie in the patch's plane: over the face, its height does not count.
 template <class T>
 bool Meets(const PlainPatch<T>& patch, const PlainCircle<T>& circle) {
-    return IsOverFace(patch, circle.center) || HasEdgeWithin(patch, circle.center, circle.radius);
+    return DistanceOverFace(patch, circle.center) ||
+           HasEdgeWithin(patch, circle.center, circle.radius);
 }
 
 template <class T>
 bool Meets(const PlainPatch<T>& patch, const PlainSphere<T>& sphere) {
-    if (!IsOverFace(patch, sphere.center))
-        return HasEdgeWithin(patch, sphere.center, sphere.radius);
-    const vec3<T> normal = cross(patch.u, patch.v);
-    return std::abs(dot(sphere.center - patch.corner, normal)) <= sphere.radius * length(normal);
+    const std::optional<double> distance = DistanceOverFace(patch, sphere.center);
+    return distance ? *distance <= sphere.radius
+                    : HasEdgeWithin(patch, sphere.center, sphere.radius);
 }
 
 template <class T>
@@ -81,7 +90,7 @@ bool FaceMeets(const PlainPatch<T>& patch, const ZCylinder<T>& cylinder) {
     CylinderExtremePoints(cylinder.halfHeight, cylinder.radius, normal, low, high);
     const T height = dot(patch.corner, normal), reach = dot(high, normal);
     if (std::abs(height) > reach) return false;
-    return IsOverFace(patch, reach > 0 ? height / reach * high : vec3<T>());
+    return DistanceOverFace(patch, reach > 0 ? height / reach * high : vec3<T>()).has_value();
 }
 
 /// `corners` are those of a parallelogram, sorted by z, the first opposite the last. One that only
