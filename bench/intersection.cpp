@@ -101,7 +101,7 @@ public:
     }
 
     void Draw(TextbookBounds& box) {
-        const Vector center = 2 * Point(), half = abs(Point());
+        const Vector center = 1.3f * Point(), half = abs(Point());
         box = {center - half, center + half};
     }
 
@@ -114,9 +114,9 @@ private:
     std::mt19937 mEngine{1};
 };
 
-/// Few enough that the library's larger objects stay in the first-level cache too. Every first
-/// shape is tested against every second.
-constexpr int kShapes = 64;
+/// Every first shape is tested against every second: too many answers for the branch predictor to
+/// learn, from few enough shapes to stay in the cache.
+constexpr int kShapes = 256;
 
 template <class First, class Second, class Convert, class Test>
 void TimePairs(benchmark::State& state, Convert convert, Test test) {
