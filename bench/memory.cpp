@@ -1,7 +1,7 @@
 #include <oneapi/tbb/scalable_allocator.h>
 
-#include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "support/Goals.h"
 #include "vek/core/ObjModel.h"
@@ -14,21 +14,26 @@ namespace {
 using Bench::Goal;
 
 constexpr size_t kBlockSize = 48;
-constexpr size_t kBatch = 1000;
 
-/// A thread keeps two chunks' worth of freed blocks, so its batch stays with it. What exceeds that
-/// passes to other threads, at the price of a cache miss for each block.
-constexpr unsigned kBlocksPerChunk = 512;
+/// As the library itself asks for, for its iterators.
+constexpr unsigned kBlocksPerChunk = 64;
+
+/// A thread keeps two chunks' worth of freed blocks, so a small batch stays with it. Most of a
+/// large one passes through the shared queue to other threads, at the price of a cache miss for
+/// each block.
+constexpr int kSmallBatch = 100;
+constexpr int kLargeBatch = 1000;
 
 template <class Allocate, class Free>
 void AllocateThenFree(benchmark::State& state, Allocate allocate, Free free) {
-    std::array<void*, kBatch> blocks;
+    std::vector<void*> blocks(state.range(0));
     for (auto _ : state) {
         for (void*& block : blocks) block = allocate();
-        benchmark::DoNotOptimize(blocks);
+        benchmark::DoNotOptimize(blocks.data());
+        benchmark::ClobberMemory();
         for (void* const block : blocks) free(block);
     }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void ScalableMalloc(benchmark::State& state) {
@@ -55,17 +60,22 @@ void ConcurrentBlocks(benchmark::State& state) {
         state, [&] { return allocator.Allocate(); }, [&](void* p) { allocator.Deallocate(p); });
 }
 
-BENCHMARK(ScalableMalloc);
-BENCHMARK(Protocol);
-BENCHMARK(Malloc);
-BENCHMARK(ConcurrentBlocks)->UseRealTime()->Threads(1)->Threads(8);
+BENCHMARK(ScalableMalloc)->Arg(kLargeBatch);
+BENCHMARK(Protocol)->Arg(kLargeBatch);
+BENCHMARK(Malloc)->Arg(kLargeBatch);
+BENCHMARK(ConcurrentBlocks)->Arg(kSmallBatch)->UseRealTime()->Threads(1)->Threads(8);
+BENCHMARK(ConcurrentBlocks)->Arg(kLargeBatch)->UseRealTime()->Threads(1)->Threads(8);
 
-const Goal kProtocol("new and delete through the protocol", "Protocol", Goal::kTimeAtMost, 1.5,
-                     "ScalableMalloc");
-const Goal kOneThread("concurrent fixed blocks, one thread", "ConcurrentBlocks", Goal::kTimeAtMost,
-                      2.0, "Malloc");
-const Goal kEightThreads("concurrent fixed blocks, 8 threads", "ConcurrentBlocks/threads:8",
-                         Goal::kThroughputAtLeast, 5.0, "ConcurrentBlocks");
+const Goal kProtocol("new and delete through the protocol", "Protocol/1000", Goal::kTimeAtMost, 1.5,
+                     "ScalableMalloc/1000");
+const Goal kOneThread("concurrent fixed blocks, one thread", "ConcurrentBlocks/1000",
+                      Goal::kTimeAtMost, 2.0, "Malloc/1000");
+const Goal kOwnBlocks("concurrent fixed blocks, 8 threads, batch of 100",
+                      "ConcurrentBlocks/100/threads:8", Goal::kThroughputAtLeast, 5.0,
+                      "ConcurrentBlocks/100");
+const Goal kSharedBlocks("concurrent fixed blocks, 8 threads, batch of 1000",
+                         "ConcurrentBlocks/1000/threads:8", Goal::kThroughputAtLeast, 5.0,
+                         "ConcurrentBlocks/1000");
 
 }  // namespace
 }  // namespace VEK::Objects
