@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/Fixtures.h"
+#include "core/Counted.h"
 #include "support/TestAllocator.h"
 #include "vek/core/AAttachable.h"
 #include "vek/core/AutoPtr.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Fixtures.h"
+#include "core/Counted.h"
 #include "support/ErrorLog.h"
 #include "support/TestAllocator.h"
 #include "vek/containers/NamedLists.h"

@@ -1,14 +1,16 @@
 #include <gmock/gmock.h>
-
 #include <pty.h>
 #include <termios.h>
+
 #include <atomic>
 #include <string>
 #include <string_view>
 #include <thread>
 
-#include "core/Fixtures.h"
+#include "support/ChildProcess.h"
+#include "support/Runtime.h"
 #include "support/TestAllocator.h"
+#include "vek/core/IErrorHandler.h"
 #include "vek/platform/Debugger.h"
 
 namespace VEK::Objects {
@@ -60,8 +62,9 @@ public:
 
     int Count(std::string_view text) const {
         int count = 0;
-        for (size_t at = mScreen.find(text); at != mScreen.npos; at = mScreen.find(text, at + 1))
+        for (size_t at = mScreen.find(text); at != mScreen.npos; at = mScreen.find(text, at + 1)) {
             ++count;
+        }
         return count;
     }
 
@@ -131,8 +134,9 @@ TEST(Dialog, ShiftIgnoreSuppressesThePositionOrElseTheMessage) {
 TEST(Dialog, SuppressionListGrowsAndEndsWithTheTeardown) {
     constexpr int kPositions = 201;
     Terminal terminal([] {
-        for (int i = 0; i < 2 * kPositions; ++i)
+        for (int i = 0; i < 2 * kPositions; ++i) {
             ObjModel::Warning(L"w", nullptr, L"f", nullptr, 1 + i % kPositions);
+        }
         EXPECT_EQ(Runtime::mSuppressedAssertsSize, 401);
 
         ObjModel::Release();
@@ -169,6 +173,22 @@ TEST(Dialog, WantOfMemoryCostsOnlyThatDialog) {
     EXPECT_EQ(terminal.Finish(), EXIT_SUCCESS);
     EXPECT_EQ(terminal.Count(kCaption), 1);
     EXPECT_THAT(terminal.Screen(), HasSubstr("shown"));
+}
+
+TEST(Dialog, IsShownThoughTheHandlerThrows) {
+    struct Thrower : IErrorHandler {
+        void Report(const KString&, const KString&, const KString&, const KString&, const wchar_t*,
+                    int) override {
+            throw 1;
+        }
+    };
+    Terminal terminal([] {
+        static Thrower handler;
+        ObjModel::ErrorHandler(&handler);
+        ObjModel::Error(L"shown");
+    });
+    EXPECT_EQ(terminal.Finish(), EXIT_SUCCESS);
+    EXPECT_EQ(terminal.Count(kCaption), 1);
 }
 
 TEST(Dialog, WithoutATerminalNothingIsAskedOrSuppressed) {

@@ -1,16 +1,20 @@
 #include <gmock/gmock.h>
-
 #include <malloc.h>
+
 #include <string>
 
-#include "core/Fixtures.h"
+#include "core/Counted.h"
+#include "support/ChildProcess.h"
 #include "support/ErrorLog.h"
+#include "support/Runtime.h"
 #include "support/Sanitizers.h"
 #include "support/TestAllocator.h"
 #include "vek/core/ClassFactory.h"
 #include "vek/core/IClone.h"
 #include "vek/core/IOutOfMemoryHandler.h"
+#include "vek/memory/AMemoryScheduler.h"
 #include "vek/memory/DefaultFixedBlockAllocatorCreator.h"
+#include "vek/memory/GeneralAllocator.h"
 #include "vek/primitives/PrimitiveCache.h"
 #include "vek/strings/Intern.h"
 #include "vek/threads/NamedLock.h"
@@ -164,6 +168,52 @@ TEST(Lifecycle, WhatTheHostInstalledIsKeptAtTheStartAndDeletedInOrder) {
         ObjModel::Release();
         EXPECT_EQ(trace, "rphfc");
         EXPECT_EQ(ObjModel::OutOfMemoryHandler(), nullptr);
+    });
+}
+
+TEST(Lifecycle, PrimitiveThatTheHostCachedEarlyDoesNotKeepThePrototypesOut) {
+    WithFreshLibrary([] {
+        PrimitiveCache::Instance()->Add(Intern(L"HostShape"), nullptr);
+        ObjModel::Initialize();
+        EXPECT_EQ(PrimitiveCache::Instance()->Count(), 1 + 16);
+    });
+}
+
+TEST(Lifecycle, DestructorsMayUseTheLibraryDuringTheTeardown) {
+    struct PairingPrototype : Prototype {
+        ~PairingPrototype() override {
+            ObjModel::Initialize();
+            ObjModel::Release();
+        }
+    };
+    struct AskingHandler : Handler {
+        ~AskingHandler() override { ObjModel::Factory(); }
+    };
+    WithFreshLibrary([] {
+        ObjModel::Initialize();
+        ObjModel::Factory().AddObject(Intern(L"name"), New<PairingPrototype>());
+        ObjModel::OutOfMemoryHandler(New<AskingHandler>());
+        ObjModel::Release();
+        EXPECT_EQ(ObjModel::ReleaseCount(), 1);
+        ObjModel::Initialize();
+        ExpectStarted(true);
+    });
+}
+
+TEST(Lifecycle, HostAllocatorMayBeGoneWhenTheLibraryUnloads) {
+    struct Cache : IFreeCrawlable {
+        void FreeCrawl(float) override {}
+    };
+    struct DoomedAllocator : GeneralAllocator {
+        using GeneralAllocator::GeneralAllocator;
+        void Deallocate(void*) override { std::abort(); }
+    };
+    WithFreshLibrary([] {
+        HeapManager::Initialize();
+        ObjModel::DefaultAllocator(New<DoomedAllocator>(nullptr));
+        Cache cache;
+        ObjModel::MemoryScheduler().Add(0, &cache);
+        ObjModel::MemoryScheduler().Remove(0, &cache);
     });
 }
 

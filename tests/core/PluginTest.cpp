@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/Fixtures.h"
+#include "support/ChildProcess.h"
 #include "support/ErrorLog.h"
 #include "vek/core/AutoPtr.h"
 #include "vek/core/ClassFactory.h"

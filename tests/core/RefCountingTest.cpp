@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Fixtures.h"
+#include "core/Counted.h"
 #include "support/ErrorLog.h"
 #include "support/TestAllocator.h"
 #include "vek/core/AutoPtr.h"

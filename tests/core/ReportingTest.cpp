@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Fixtures.h"
+#include "support/ChildProcess.h"
 #include "support/ErrorLog.h"
 #include "support/TestAllocator.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "core/Fixtures.h"
+#include "support/ChildProcess.h"
 #include "support/Sanitizers.h"
 #include "support/TestAllocator.h"
 #include "vek/memory/HeapManager.h"

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <string>
 
+#include "support/TestAllocator.h"
+
 namespace VEK::OS {
 namespace {
 
@@ -52,6 +54,13 @@ TEST(Format, TakesALongFormat) {
     wchar_t text[600];
     swprintf_s(text, 600, (filler + L"%s").c_str(), L"end");
     EXPECT_EQ(text, filler + L"end");
+
+    Objects::Testing::TestAllocator allocator;
+    for (const auto how : Objects::Testing::kFailures) {
+        allocator.FailAll(how);
+        EXPECT_EQ(swprintf_s(text, 600, filler.c_str()), -1);
+        EXPECT_EQ(swprintf_s(text, 600, L"%s", filler.c_str()), 500);
+    }
 }
 
 TEST(Format, UsesTheGivenLocaleForOneCallOnly) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <variant>
 
+#include "support/Runtime.h"
 #include "support/TestAllocator.h"
 #include "threads/Contention.h"
 #include "vek/strings/Intern.h"
@@ -13,9 +14,7 @@
 namespace VEK::Objects::Threads {
 namespace {
 
-struct Runtime : ObjModel {
-    using ObjModel::GetMutexCache;
-};
+using Testing::Runtime;
 
 /// Asking gives a use back, so this is only for names that ought to be gone.
 bool HasLeftTheCache(UString* name) { return !Runtime::GetMutexCache()->Release(name); }

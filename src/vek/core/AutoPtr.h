@@ -12,8 +12,7 @@ using Atomic = std::atomic<T>;
 
 /// Holds one reference to a reference-counted object, or nothing.
 ///
-///     const AutoPtr sphere = New<Sphere<float>>(center, radius);  // count 1, deleted with
-///     `sphere`
+///     const AutoPtr sphere = New<Sphere<float>>(center, radius);  // its count is now 1
 ///
 /// The pointer is replaced by an atomic exchange, so threads that assign to one holder release
 /// each object exactly once.
@@ -28,9 +27,8 @@ public:
     AutoPtr(const AutoPtr& other) noexcept : AutoPtr(other.Get()) {}
     AutoPtr(AutoPtr&& other) noexcept : mObject(other.Detach()) {}
 
-    template <class Derived>
-    requires std::convertible_to<Derived*, T*> AutoPtr(const AutoPtr<Derived>& other)
-    noexcept : AutoPtr(other.Get()) {}
+    template <std::derived_from<T> Derived>
+    AutoPtr(const AutoPtr<Derived>& other) noexcept : AutoPtr(other.Get()) {}
 
     ~AutoPtr() { Release(Get()); }
 

@@ -25,6 +25,9 @@ constexpr int kSuppressionListCapacity = 200;
 /// The calls of `Initialize` that no `Release` has balanced yet. A start on demand is not counted.
 int openInitializations = 0;
 
+/// From the end of a start, explicit or on demand, to the end of the teardown.
+bool isStarted = false;
+
 /// Runs a step of the start-up, which goes on without what there is no memory for.
 template <class Step>
 void Attempt(Step step) {
@@ -39,9 +42,10 @@ void CreateIfMissing(Interface*& object, Args... args) {
     if (!object) Attempt([&] { object = New<Class>(args...); });
 }
 
+/// A start that is repeated for want of a factory must not double the prototypes.
 void FillPrimitiveCache() {
     PrimitiveCache* const cache = PrimitiveCache::Instance();
-    if (cache && cache->Count() == 0) cache->Initialize();
+    if (cache && (!isStarted || cache->Count() == 0)) cache->Initialize();
 }
 
 template <class Interface>
@@ -52,12 +56,14 @@ void Uninstall(Interface*& object) {
 }  // namespace
 
 bool ObjModel::Initialize() {
-    if (openInitializations++ == 0 && !mFactory) Start();
+    if (openInitializations++ == 0 && !isStarted) Start();
     return true;
 }
 
 void ObjModel::Release() {
-    if (openInitializations > 0 && --openInitializations == 0) TearDown();
+    // The count falls last, so a pair of calls in a destructor does not begin a second teardown.
+    if (openInitializations == 1) TearDown();
+    if (openInitializations > 0) --openInitializations;
 }
 
 ClassFactory& ObjModel::Factory() {
@@ -78,6 +84,7 @@ void ObjModel::Start() {
     CreateIfMissing<DefaultFixedBlockAllocatorCreator>(mFixedBlockAllocatorCreator);
     CreateIfMissing<DefaultConcurrentFixedBlockAllocatorCreator>(
         mConcurrentFixedBlockAllocatorCreator);
+    isStarted = true;
 }
 
 void ObjModel::TearDown() {
@@ -96,6 +103,7 @@ void ObjModel::TearDown() {
     delete std::exchange(mpMutexCache, nullptr);
     PrimitiveCache::Destroy();
     ++mReleaseCount;
+    isStarted = false;
 }
 
 }  // namespace VEK::Objects

@@ -8,7 +8,6 @@ namespace VEK::Objects {
 class AMemoryMonitor;
 class AMemoryScheduler;
 class ClassFactory;
-class HeapManager;
 class IErrorHandler;
 class IFixedBlockAllocatorCreator;
 class IMemoryAllocator;
@@ -207,7 +206,6 @@ public:
     static void IssueShaderWarnings(bool on) { mIssueShaderWarnings = on; }
 
 protected:
-    friend class HeapManager;
     template <class L>
     friend class Threads::NamedLock;
 
@@ -234,7 +232,7 @@ protected:
     static IFixedBlockAllocatorCreator* mFixedBlockAllocatorCreator;
     static IFixedBlockAllocatorCreator* mConcurrentFixedBlockAllocatorCreator;
     static AMemoryMonitor mMemoryMonitor;
-    static AMemoryScheduler mMemoryScheduler;
+    static AMemoryScheduler& mMemoryScheduler;
     static Threads::Mutex mSysAllocSyncRoot;
     static Threads::Mutex mDeviceAllocSyncRoot;
 

@@ -26,6 +26,9 @@ struct Report {
     int line;
 };
 
+constexpr const wchar_t* kErrorPrefix = L"VEK ERROR: ";
+constexpr const wchar_t* kWarningPrefix = L"VEK WARNING: ";
+
 const wchar_t* TextOf(const KString* string) { return string ? string->Buffer() : nullptr; }
 
 /// Appends the fields that the report has beside its message, each after `before` and all but the
@@ -40,17 +43,25 @@ void AppendFields(Text& text, const Report& report, const wchar_t* before, const
     if (report.line > 0) append(L"Line: ", KString(report.line), L"");
 }
 
-/// False when the report was lost, for want of memory or because the handler threw.
-bool Log(const wchar_t* prefix, const Report& report) noexcept {
+void Tell(IErrorHandler& handler, const wchar_t* prefix, const Report& report) noexcept {
     try {
-        if (IErrorHandler* const handler = ObjModel::ErrorHandler()) {
-            handler->Report(prefix, report.message, report.details ? report.details : L"",
-                            report.function ? report.function : L"", report.file, report.line);
-        } else {
-            Text text = Text(prefix) + report.message;
-            AppendFields(text, report, L" | ", L"");
-            Platform::DebuggerOutput(text.append(L"\n").c_str());
-        }
+        handler.Report(prefix, report.message, report.details ? report.details : L"",
+                       report.function ? report.function : L"", report.file, report.line);
+    } catch (...) {
+        // What goes wrong in the host's log is not the reporter's concern.
+    }
+}
+
+/// False when the report must be dropped, because there is no memory for its line of output.
+bool Log(const wchar_t* prefix, const Report& report) noexcept {
+    if (IErrorHandler* const handler = ObjModel::ErrorHandler()) {
+        Tell(*handler, prefix, report);
+        return true;
+    }
+    try {
+        Text text = Text(prefix) + report.message;
+        AppendFields(text, report, L" | ", L"");
+        Platform::DebuggerOutput(text.append(L"\n").c_str());
         return true;
     } catch (...) {
         return false;
@@ -77,8 +88,10 @@ UString* SuppressionKey(const wchar_t* file, int line, const wchar_t* message) {
 void ObjModel::Error(const wchar_t* message, const wchar_t* details, const wchar_t* file,
                      const wchar_t* function, int line) noexcept {
     if (!message) return;
-    if (mErrorLogEnabled && !Log(L"VEK ERROR: ", {message, details, file, function, line})) return;
-    if (mErrorDialogEnabled) AbortRetryIgnoreDialog(message, details, true, file, function, line);
+    const Report report{message, details, file, function, line};
+    if (mErrorLogEnabled && !Log(kErrorPrefix, report)) return;
+    if (!mErrorDialogEnabled) return;
+    AbortRetryIgnoreDialog(message, details, /*isError=*/true, file, function, line);
 }
 
 void ObjModel::Error(const KString* message, const KString* details) noexcept {
@@ -88,10 +101,10 @@ void ObjModel::Error(const KString* message, const KString* details) noexcept {
 void ObjModel::Warning(const wchar_t* message, const wchar_t* details, const wchar_t* file,
                        const wchar_t* function, int line) noexcept {
     if (!message) return;
-    if (mWarningLogEnabled && !Log(L"VEK WARNING: ", {message, details, file, function, line}))
-        return;
-    if (mWarningDialogEnabled)
-        AbortRetryIgnoreDialog(message, details, false, file, function, line);
+    const Report report{message, details, file, function, line};
+    if (mWarningLogEnabled && !Log(kWarningPrefix, report)) return;
+    if (!mWarningDialogEnabled) return;
+    AbortRetryIgnoreDialog(message, details, /*isError=*/false, file, function, line);
 }
 
 void ObjModel::Warning(const KString* message, const KString* details) noexcept {

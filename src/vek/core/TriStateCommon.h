@@ -6,7 +6,8 @@
 
 namespace VEK::Objects {
 
-/// A shared, attachable boolean. It answers as "ARefCounted".
+/// A shared, attachable boolean. It answers as "ARefCounted", and lets go of its attachments only
+/// after its reference count has been checked.
 class VEK_API TriStateCommon : public AAttachable,
                                public ARefCounted,
                                public NetObjectCountImpl<TriStateCommon> {

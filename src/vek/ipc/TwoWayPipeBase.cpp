@@ -201,9 +201,10 @@ bool TwoWayPipeBase::WriteFormatted(const char* format, va_list arguments) {
 
 bool TwoWayPipeBase::Write(std::initializer_list<std::string_view> pieces) try {
     size_t size = 0;
-    for (const std::string_view piece : pieces)
+    for (const std::string_view piece : pieces) {
         size += piece.size() + std::ranges::count(piece, '\n');
-    SendBuffer bytes(size);
+    }
+    SendBuffer bytes(size, SendBuffer::ForOverwrite());
     if (!bytes) return false;
 
     char* out = bytes.Data();

@@ -25,8 +25,7 @@ void AMemoryScheduler::Remove(u64 key, IFreeCrawlable* object) {
 }
 
 void AMemoryScheduler::Reset() {
-    // Unlike clear(), this also frees the buckets, whose allocator the host may be about to
-    // destroy.
+    // Unlike clear(), this also frees the buckets, whose allocator may be about to go.
     decltype(mLists)().swap(mLists);
 }
 

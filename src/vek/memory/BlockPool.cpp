@@ -1,9 +1,9 @@
 #include "vek/memory/BlockPool.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "vek/memory/HeapManager.h"
+#include "vek/memory/New.h"
 #include "vek/threads/SpinLock.h"
 
 namespace VEK::Objects::detail {
@@ -26,9 +26,8 @@ size_t ChunkSource::Alignment() const {
 }
 
 size_t ChunkSource::ChunkSize() const {
-    constexpr size_t kImpossible = std::numeric_limits<std::ptrdiff_t>::max();
-    const bool fits = mBlockSize <= (kImpossible - BlockList::kLinkSize) / mBlocksPerChunk;
-    return fits ? BlockList::kLinkSize + mBlocksPerChunk * mBlockSize : kImpossible;
+    const bool fits = mBlockSize <= (kImpossibleSize - BlockList::kLinkSize) / mBlocksPerChunk;
+    return fits ? BlockList::kLinkSize + mBlocksPerChunk * mBlockSize : kImpossibleSize;
 }
 
 void ChunkSource::Free(BlockList chunks) const {

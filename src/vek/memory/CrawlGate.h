@@ -24,8 +24,9 @@ public:
             } else {
                 mFlag.store(true, std::memory_order_seq_cst);
             }
-            if (gate.mState != kOpen) [[unlikely]]
+            if (gate.mState != kOpen) [[unlikely]] {
                 gate.ReopenOrWait();
+            }
         }
 
         ~Visit() { mFlag.store(false, std::memory_order_release); }

@@ -37,8 +37,9 @@ inline Allocator::ThreadLocalItem& Allocator::LocalItem() {
     thread_local Remembered slots[kSlots] = {};
 
     Remembered& slot = slots[mSerial % kSlots];
-    if (slot.serial != mSerial) [[unlikely]]
+    if (slot.serial != mSerial) [[unlikely]] {
         slot = {mSerial, &FindOrEnrolLocalItem()};
+    }
     return *slot.item;
 }
 
@@ -53,8 +54,9 @@ void* Allocator::Allocate() {
     ThreadLocalItem& item = LocalItem();
     {
         const Visit visit(mGate, item.inUse);
-        if (item.pool.FreeList().first) [[likely]]
+        if (item.pool.FreeList().first) [[likely]] {
             return item.pool.FreeList().Pop();
+        }
     }
     return RefillAndAllocate(item);
 }

@@ -17,6 +17,9 @@ namespace VEK::Objects {
 /// A fixed-block allocator whose threads take no lock: each has a pool of its own, and freed
 /// blocks pass between them through a queue, a chunk's worth at a time.
 ///
+/// A thread keeps up to two chunks' worth of the blocks that it frees, so threads stay out of each
+/// other's caches when a chunk holds at least half of what one of them frees in a row.
+///
 /// A copy is an empty allocator of the same shape, and assignment changes nothing.
 class VEK_API DefaultConcurrentFixedBlockedAllocator : public IFixedBlockAllocator,
                                                        public HeapOperators {
@@ -74,8 +77,9 @@ private:
     detail::CrawlGate mGate;
     detail::Roster<ThreadLocalItem> mRoster;
 
-    // These grow while a block is freed, when out-of-memory recovery must not run, so they stay
-    // outside the protocol. Unlike oneTBB's own allocator, the standard one is open to sanitizers.
+    // These stay outside the protocol. The items need more than its alignment, and recovery inside
+    // a push, which may free further blocks, would wait for that very push. Unlike oneTBB's own
+    // allocator, the standard one is open to sanitizers.
     tbb::enumerable_thread_specific<ThreadLocalItem, std::allocator<ThreadLocalItem>> mItems;
     tbb::concurrent_queue<void*, std::allocator<void*>> mFullLists;
     std::atomic<bool> mQueueWorks = true;  ///< a queue that has run out of memory is unusable

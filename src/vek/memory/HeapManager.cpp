@@ -67,7 +67,7 @@ void HeapManager::InitializeHeapCallbacks(CreateHeapCB create, DestroyHeapCB des
 
 void HeapManager::Initialize() {
     if (mIsInitialized) return;
-    if (!mOOMSyncRoot) mOOMSyncRoot = NewMutexOrNull();
+    mOOMSyncRoot = NewMutexOrNull();
     if (mCreateHeapCB) {
         mDefaultHeapHandle = MakeDefaultHeap();
     } else if (mUseCRTAllocation) {

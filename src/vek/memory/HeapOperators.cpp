@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <typeinfo>
 
 #include "vek/core/ObjModel.h"
 #include "vek/memory/GeneralAllocator.h"
 #include "vek/memory/HeapManager.h"
+#include "vek/memory/New.h"
 
 namespace VEK::Objects {
 namespace {
@@ -28,10 +28,8 @@ size_t HeaderSize(const IMemoryAllocator& allocator) {
     return (alignment + kWordSize - 1) & ~(alignment - 1);
 }
 
-/// Stops at a size that no heap can serve, which leaves a heap room to add its own header.
 size_t WithHeader(size_t size, size_t header) {
-    constexpr size_t kImpossible = std::numeric_limits<std::ptrdiff_t>::max();
-    return std::min(size, kImpossible - header) + header;
+    return std::min(size, detail::kImpossibleSize - header) + header;
 }
 
 /// Writes the allocator word, bytewise because an allocator may align to less than a pointer.

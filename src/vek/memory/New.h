@@ -14,6 +14,9 @@ namespace detail {
 
 inline constexpr size_t kProtocolAlignment = 8;
 
+/// What a size that overflows becomes: no heap can serve it, yet each can add its own header to it.
+inline constexpr size_t kImpossibleSize = std::numeric_limits<std::ptrdiff_t>::max();
+
 template <class T>
 concept HasClassOperators = requires {
     T::operator new(sizeof(T));
@@ -23,14 +26,12 @@ concept HasClassOperators = requires {
 template <class T>
 inline constexpr size_t kArrayHeader = std::is_trivially_destructible_v<T> ? 0 : sizeof(size_t);
 
-/// A block for `header` bytes and `count` elements. A size that overflows fails as any impossible
-/// allocation does.
+/// A block for `header` bytes and `count` elements.
 template <class T>
 void* AllocateElements(size_t count, size_t header = 0) {
     static_assert(alignof(T) <= kProtocolAlignment);
-    constexpr size_t kImpossible = std::numeric_limits<std::ptrdiff_t>::max();
-    const bool fits = count <= (kImpossible - header) / sizeof(T);
-    return HeapOperators::operator new(fits ? header + count * sizeof(T) : kImpossible);
+    const bool fits = count <= (kImpossibleSize - header) / sizeof(T);
+    return HeapOperators::operator new(fits ? header + count * sizeof(T) : kImpossibleSize);
 }
 
 struct BlockDeleter {

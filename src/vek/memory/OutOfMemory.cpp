@@ -11,12 +11,15 @@
 #include "vek/memory/AMemoryScheduler.h"
 #include "vek/memory/HeapManager.h"
 #include "vek/memory/IFixedBlockAllocator.h"
+#include "vek/memory/Lasting.h"
 #include "vek/memory/New.h"
 
 namespace VEK::Objects {
 namespace {
 
 constexpr float kFreeEverything = 100.0f;
+
+detail::Lasting<AMemoryScheduler> scheduler;
 
 /// Held while a round of recovery runs, so that a failure inside the round does not start another.
 class RetryGuard {
@@ -45,6 +48,10 @@ void CleanScalableAllocator() {
     scalable_allocation_command(TBBMALLOC_CLEAN_ALL_BUFFERS, nullptr);
 }
 
+void Crawl(IFixedBlockAllocatorCreator* creator) {
+    if (creator) creator->FreeCrawl();
+}
+
 void TightenDeviceMemory(u64 roundsLeft) {
     AMemoryMonitor& monitor = ObjModel::MemoryMonitor();
     monitor.DeviceMemoryLimit(monitor.GetUsedDeviceMemory() +
@@ -55,9 +62,8 @@ void TightenSystemMemory(u64 roundsLeft) {
     AMemoryMonitor& monitor = ObjModel::MemoryMonitor();
     monitor.SystemMemoryLimit(monitor.GetUsedSystemMemory() +
                               roundsLeft * ObjModel::ReservedSystemMemorySize());
-    if (auto* const creator = ObjModel::FixedBlockAllocatorCreator()) creator->FreeCrawl();
-    if (auto* const creator = ObjModel::ConcurrentFixedBlockAllocatorCreator())
-        creator->FreeCrawl();
+    Crawl(ObjModel::FixedBlockAllocatorCreator());
+    Crawl(ObjModel::ConcurrentFixedBlockAllocatorCreator());
     if (!HeapManager::UseCRTAllocation()) CleanScalableAllocator();
 }
 
@@ -86,7 +92,7 @@ bool RunRecoveryRound(EOutOfMemoryIn where, int attempt) {
 
 }  // namespace
 
-AMemoryScheduler ObjModel::mMemoryScheduler;
+AMemoryScheduler& ObjModel::mMemoryScheduler = scheduler.value;
 AMemoryMonitor ObjModel::mMemoryMonitor;
 
 bool ObjModel::RetryOutOfMemory(EOutOfMemoryIn where, int attempt) {

@@ -10,24 +10,21 @@
 namespace VEK::OS {
 namespace {
 
+using Objects::ObjModel;
 using Platform::PrivateHeap;
 
 PrivateHeap* AsHeap(void* handle) { return static_cast<PrivateHeap*>(handle); }
-
-void Report(const wchar_t* message) {
-    Objects::ObjModel::Error(message, nullptr, nullptr, nullptr, 0);
-}
 
 }  // namespace
 
 void* NewHeap(HeapCreateFlags, size_t initialSize, size_t maximumSize) {
     PrivateHeap* const heap = PrivateHeap::Create(initialSize, maximumSize);
-    if (!heap) Report(L"Create heap failed.");
+    if (!heap) ObjModel::Error(L"Create heap failed.");
     return heap;
 }
 
 void DeleteHeap(void* heap) {
-    if (heap && !PrivateHeap::Destroy(AsHeap(heap))) Report(L"Destroy heap failed.");
+    if (heap && !PrivateHeap::Destroy(AsHeap(heap))) ObjModel::Error(L"Destroy heap failed.");
 }
 
 void* HeapAllocate(void* heap, size_t size) {
@@ -44,7 +41,7 @@ void HeapDeallocate(void* heap, void* block) {
     if (!heap) {
         scalable_free(block);
     } else if (!AsHeap(heap)->Free(block)) {
-        Report(L"Free memory from heap failed.");
+        ObjModel::Error(L"Free memory from heap failed.");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 #include <type_traits>
 
 namespace VEK::OS::detail {
@@ -66,9 +67,12 @@ NativeFormat<Char>::NativeFormat(const Char* format) noexcept {
     if (!format) return;
     // A conversion has at least two characters and gains at most one.
     const size_t size = std::char_traits<Char>::length(format) * 3 / 2 + 1;
-    if (size > kInlineSize) mLong.reset(new (std::nothrow) Char[size]);
-    Char* const text = size > kInlineSize ? mLong.get() : mInline;
-    if (text && Rewrite(format, text)) mText = text;
+    try {
+        Char* const text = mBuffer.emplace(size, typename Buffer::ForOverwrite()).Data();
+        if (text && Rewrite(format, text)) mText = text;
+    } catch (const std::bad_alloc&) {
+        // The formatting functions tell of every failure by their result.
+    }
 }
 
 template class NativeFormat<char>;

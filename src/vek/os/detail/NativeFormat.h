@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
+#include <optional>
 
-#include "vek/platform/Types.h"
+#include "vek/memory/SmallBuffer.h"
 
 namespace VEK::OS::detail {
 
@@ -20,10 +19,9 @@ public:
     const Char* Text() const { return mText; }
 
 private:
-    static constexpr size_t kInlineSize = 128;
+    using Buffer = Objects::SmallBuffer<Char, 128>;
 
-    Char mInline[kInlineSize];
-    std::unique_ptr<Char[]> mLong;
+    std::optional<Buffer> mBuffer;
     const Char* mText = nullptr;
 };
 
