@@ -100,6 +100,18 @@ TYPED_TEST(Conics, AwkwardOnesFillTheirBoxesToo) {
     EXPECT_TRUE(HasTightBox(overtaken));
 }
 
+TYPED_TEST(Conics, StartWithTheirDefaultShapes) {
+    const std::pair<SBox3, SBox3> kBoxes[] = {
+        {Circle<TypeParam>().BoundingBox(), {0, -0.5, -0.5, 0, 0.5, 0.5}},
+        {Ellipse<TypeParam>().BoundingBox(), {-100, -10, 0, 100, 10, 0}},
+        {EllipseArc<TypeParam>().BoundingBox(), {-100, -10, 0, 100, 10, 0}},
+        {CircleArc<TypeParam>().BoundingBox(), {0, 0, 0, 0, 1, 1}}};
+    for (const auto& [box, expected] : kBoxes) {
+        EXPECT_THAT(box.Min(), Near(expected.Min(), 1e-5));
+        EXPECT_THAT(box.Max(), Near(expected.Max(), 1e-5));
+    }
+}
+
 TYPED_TEST(Conics, APrototypeUnderTheModelMatrixLandsOnThem) {
     const Circle<TypeParam> unitCircle({}, 1, {0, 0, 1});
     const Ellipse<TypeParam> unitEllipse({}, {1, 0, 0}, {0, 1, 0}, 1, 1);
@@ -148,9 +160,11 @@ TYPED_TEST(Conics, AnyValueReturnsAndFiniteOnesGiveNoNaN) {
             check(std::move(set), a, b);
             check(EllipseArc<TypeParam>({}, {1, 0, 0}, {0, 1, 0}, a, b, a, b, kOpenArc), a, b);
             check(Ellipse<TypeParam>({}, {a, 0, 0}, {0, b, 0}, a, b), a, b);
+            check(Ellipse<TypeParam>({}, {a, b, 0}, {a, 1, 0}, a, b), a, b);
             check(Circle<TypeParam>({}, a, {b, 1, 0}), a, b);
             check(Circle<TypeParam>({a, 0, 0}, {0, b, 0}, {0, 0, 1}), a, b);
             check(CircleArc<TypeParam>({}, {1, 0, 0}, {0, 0, 1}, a, a, b), a, b);
+            check(CircleArc<TypeParam>({}, {a, b, 0}, {0, 0, 1}, b), a, b);
             check(CircleArc<TypeParam>({a, 0, 0}, {0, b, 0}, {0, 0, 1}), a, b);
         }
     }

@@ -1,10 +1,19 @@
 #include "vek/curves/Curve.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "support/MeshChecks.h"
 #include "support/ProbeShapes.h"
 #include "support/ScopedPrototype.h"
+#include "vek/curves/Circle.h"
+#include "vek/curves/CircleArc.h"
+#include "vek/curves/ClipPolyline.h"
+#include "vek/curves/Ellipse.h"
+#include "vek/curves/EllipseArc.h"
+#include "vek/curves/LineSegment.h"
+#include "vek/curves/XLine.h"
 
 namespace VEK::Objects {
 namespace {
@@ -91,6 +100,31 @@ TYPED_TEST(CurveBase, AssignmentLeavesThePrimitivesOwnFields) {
         EXPECT_EQ(curve->IsFixedSamplingCount(), curve == &copy);
         EXPECT_EQ(curve->Name(), curve == &copy ? source.Name() : nullptr);
     }
+}
+
+TYPED_TEST(CurveBase, EachClassAnswersForItselfAndItsBases) {
+    using T = TypeParam;
+    const auto check = [](Curve<T>&& curve, const std::vector<std::wstring>& classes,
+                          bool sharable = false) {
+        SCOPED_TRACE(testing::PrintToString(classes));
+        const auto id = [](const std::wstring& name) {
+            return Intern((name + (std::same_as<T, float> ? L"<float>" : L"<double>")).c_str());
+        };
+        EXPECT_EQ(curve.ClassName(), id(classes.front()));
+        for (const std::wstring& name : classes) EXPECT_EQ(curve.GetInterface(id(name)), &curve);
+        EXPECT_EQ(curve.GetInterface(id(L"Curve")), &curve);
+        EXPECT_EQ(curve.GetInterface(id(L"Surface")), nullptr);
+        EXPECT_EQ(curve.IsSharable(), sharable);
+    };
+    check(Circle<T>(), {L"Circle"}, true);
+    check(Ellipse<T>(), {L"Ellipse"}, true);
+    check(CircleArc<T>(), {L"CircleArc"});
+    check(EllipseArc<T>(), {L"EllipseArc"});
+    check(LineSegment<T>(), {L"LineSegment"});
+    check(Ray<T>(), {L"Ray"});
+    check(XLine<T>(), {L"XLine"});
+    check(Polyline<T>(), {L"Polyline"});
+    check(ClipPolyline<T>({}, true), {L"ClipPolyline", L"Polyline"});
 }
 
 TEST(CurveSharing, NeedsACurveOfTheSamePrecisionAndInterval) {

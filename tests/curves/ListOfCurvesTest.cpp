@@ -138,6 +138,14 @@ TYPED_TEST(CurveList, CopiesShareTheMembersAndNothingElse) {
     EXPECT_EQ(Curve<T>::NetObjectCount(), alive);
 }
 
+TYPED_TEST(CurveList, CanBeAssignedOneOfItsOwnMembers) {
+    ListOfCurves<TypeParam> list;
+    auto* const nested = list.template AddNew<ListOfCurves<TypeParam>>();
+    AddChain(*nested, 2);
+    list = *nested;
+    EXPECT_THAT(WorldXs(Tessellated(list)), testing::Pointwise(Near(1e-6), {0, 1, 1, 2}));
+}
+
 TEST(CurveListIdentity, AnswersWithTheWholeListOrItsCurvePart) {
     ListOfCurves<float> list;
     Curve<float>* const curve = &list;

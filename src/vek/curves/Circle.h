@@ -71,6 +71,7 @@ public:
     vec3<T> EvaluatePosition(T t, int order, ListOfPoints3D<T>& derivatives) const override;
     vec3<T> EvaluatePosition(T t) const override;
 
+protected:
     bool RealizeModelMatrix(SharedMatrix* matrix, const APrimitive* shared,
                             const APrimitiveContext* ctx) const override;
 

@@ -1,6 +1,8 @@
 #include "vek/curves/CircleArc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "vek/core/ObjModel.h"
 #include "vek/curves/detail/CircleGeometry.h"
@@ -8,6 +10,13 @@
 
 namespace VEK::Objects {
 namespace {
+
+/// The length of `axis`, or the largest `T` where that would overflow.
+template <class T>
+T RadiusOf(const vec3<T>& axis) {
+    constexpr double kLargest = std::numeric_limits<T>::max();
+    return static_cast<T>(std::min(length(vec3<double>(axis)), kLargest));
+}
 
 /// From the direction `a` to `b`, counter-clockwise about the unit vector `axis`: under one turn.
 template <class T>
@@ -22,8 +31,7 @@ T SignedAngleAboutAxis(const vec3<T>& a, const vec3<T>& b, const vec3<T>& axis) 
 template <class T>
 CircleArc<T>::CircleArc(const vec3<T>& center, const vec3<T>& startPoint, const vec3<T>& normal,
                         T angle)
-    : CircleArc(center, startPoint, normal,
-                static_cast<T>(length(vec3<double>(startPoint - center))), 0, angle) {}
+    : CircleArc(center, startPoint, normal, RadiusOf(startPoint - center), 0, angle) {}
 
 template <class T>
 CircleArc<T>::CircleArc(const vec3<T>& center, const vec3<T>& startPoint, const vec3<T>& normal,
@@ -61,7 +69,7 @@ void CircleArc<T>::Init(const vec3<T>& center, const vec3<T>& startPoint, const 
 template <class T>
 void CircleArc<T>::Axes(const vec3<T>& normal, const vec3<T>& axis) {
     if (!HasDirection(normal) || !ArePerpendicular(normal, axis)) return;
-    Radius(static_cast<T>(length(vec3<double>(axis))));
+    Radius(RadiusOf(axis));
     Orient(normal, axis);
 }
 

@@ -1,5 +1,7 @@
 #include "vek/curves/EllipseArcImp.h"
 
+#include <algorithm>
+#include <limits>
 #include <span>
 
 #include "vek/core/ObjModel.h"
@@ -11,6 +13,13 @@
 
 namespace VEK::Objects {
 namespace {
+
+/// `radius * axis`, cut short where the sum of two such could overflow and cancel into NaN.
+template <class T>
+vec3<T> SemiAxis(T radius, const vec3<T>& axis) {
+    static constexpr T kLongest = std::numeric_limits<T>::max() / 2;
+    return componentwise([](T c) { return std::clamp(c, -kLongest, kLongest); }, radius * axis);
+}
 
 /// The angle at which `cos * a + sin * b` points along `radial`. The semi-axes may be skewed. Where
 /// they span no plane, two angles fit; this is the one at which the flat ellipse turns back.
@@ -75,8 +84,7 @@ SBox3 EllipseArcImp<T>::BoundingBox() const {
     if (mArcType == kPieArc) include(mCenter);
 
     // Each coordinate swings as a * cos + b * sin, which peaks where (cos, sin) lies along (a, b).
-    const vec3<T> a = mMajorRadius * mMajorAxis;
-    const vec3<T> b = mMinorRadius * mMinorAxis;
+    const vec3<T> a = SemiMajor(), b = SemiMinor();
     for (int axis = 0; axis < 3; ++axis) {
         const T swing = std::hypot(a[axis], b[axis]);
         if (swing == 0) continue;
@@ -108,6 +116,21 @@ bool EllipseArcImp<T>::IsWithinBounds(const vec3<T>& point) const {
 }
 
 template <class T>
+vec3<T> EllipseArcImp<T>::SemiMajor() const {
+    return SemiAxis(mMajorRadius, mMajorAxis);
+}
+
+template <class T>
+vec3<T> EllipseArcImp<T>::SemiMinor() const {
+    return SemiAxis(mMinorRadius, mMinorAxis);
+}
+
+template <class T>
+vec3<T> EllipseArcImp<T>::Radial(const Angle<T>& angle) const {
+    return angle.cos * SemiMajor() + angle.sin * SemiMinor();
+}
+
+template <class T>
 vec3<T> EllipseArcImp<T>::PointAt(double angle) const {
     return mCenter + Radial(Angle<T>::FromTurns(angle / kTurn));
 }
@@ -123,7 +146,7 @@ bool EllipseArcImp<T>::SampleRange(IVertexBufferBuilder* vb, IIndexBufferBuilder
 
     // Points are measured from the centre, so a small arc keeps its shape far from the origin.
     const PositionWriter out(*vb, offset - vec3<double>(mCenter));
-    const vec3<T> a = mMajorRadius * mMajorAxis, b = mMinorRadius * mMinorAxis;
+    const vec3<T> a = SemiMajor(), b = SemiMinor();
     const auto addCenter = [&] { out.Add(vec3<T>()); };
     const auto addFirst = [&](int points) {
         for (const Angle<T>& angle : std::span(angles.begin(), points)) {

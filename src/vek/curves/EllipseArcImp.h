@@ -112,10 +112,10 @@ private:
 
     detail::AngleRange Range() const { return {mStartAngle, mEndAngle}; }
 
-    /// From the centre to the ellipse.
-    vec3<T> Radial(const Angle<T>& angle) const {
-        return angle.cos * (mMajorRadius * mMajorAxis) + angle.sin * (mMinorRadius * mMinorAxis);
-    }
+    /// From the centre to the ellipse: at the angle 0, a quarter turn on, and at any angle.
+    vec3<T> SemiMajor() const;
+    vec3<T> SemiMinor() const;
+    vec3<T> Radial(const Angle<T>& angle) const;
 
     vec3<T> PointAt(double angle) const;
 

@@ -59,7 +59,8 @@ template class _ArrayList<Curve<double>*, RefCountedLifetime<Curve<double>*>>;
 
 template <class T>
 ListOfCurves<T>& ListOfCurves<T>::operator=(const ListOfCurves& other) {
-    List::operator=(other);
+    // `other` may be a member that only this list keeps alive, so it is read before any is let go.
+    if (this != &other) List(other).Swap(*this);
     return *this;
 }
 
