@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -24,6 +26,23 @@ TEST(Heap, ReallocationKeepsTheBytes) {
         EXPECT_STREQ(block, "sto");
         HeapDeallocate(heap, block);
         DeleteHeap(heap);
+    }
+}
+
+TEST(Heap, AHugeBlockIsResizedAndFreedLikeAnyOther) {
+    constexpr size_t kSize = (5 << 20) + 1;
+    for (const size_t newSize : {size_t{100}, kSize + 1, 8 * kSize}) {
+        auto* block = static_cast<char*>(HeapAllocate(nullptr, kSize));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 'x', kSize);
+        block = static_cast<char*>(HeapReallocate(nullptr, block, newSize));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block[0], 'x');
+        EXPECT_EQ(block[std::min(kSize, newSize) - 1], 'x');
+        HeapDeallocate(nullptr, block);
+    }
+    for (const size_t size : {size_t{PTRDIFF_MAX}, SIZE_MAX - 100, SIZE_MAX}) {
+        EXPECT_EQ(HeapAllocate(nullptr, size), nullptr) << "rounding up must not wrap";
     }
 }
 

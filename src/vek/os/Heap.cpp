@@ -5,15 +5,31 @@
 #include <cstring>
 
 #include "vek/core/ObjModel.h"
+#include "vek/platform/HugePages.h"
 #include "vek/platform/PrivateHeap.h"
 
 namespace VEK::OS {
 namespace {
 
 using Objects::ObjModel;
+using Platform::kHugePageSize;
 using Platform::PrivateHeap;
 
+/// From this size on, rounding a block up to whole huge pages adds less than half to it.
+constexpr size_t kHugeBlockSize = 2 * kHugePageSize;
+
 PrivateHeap* AsHeap(void* handle) { return static_cast<PrivateHeap*>(handle); }
+
+/// Blocks this large mostly come fresh from the system, and faulting them in by ordinary pages can
+/// take many times as long as filling them.
+[[gnu::noinline]] void* AllocateHugeBlock(size_t size) {
+    if (size > PTRDIFF_MAX) return nullptr;
+    const size_t rounded = (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+    void* block = nullptr;
+    if (scalable_posix_memalign(&block, kHugePageSize, rounded) != 0) return nullptr;
+    Platform::PreferHugePages(block, rounded);
+    return block;
+}
 
 }  // namespace
 
@@ -28,7 +44,8 @@ void DeleteHeap(void* heap) {
 }
 
 void* HeapAllocate(void* heap, size_t size) {
-    return heap ? AsHeap(heap)->Allocate(size) : scalable_malloc(size);
+    if (heap) return AsHeap(heap)->Allocate(size);
+    return size < kHugeBlockSize ? scalable_malloc(size) : AllocateHugeBlock(size);
 }
 
 void* HeapReallocate(void* heap, void* block, size_t size) {
