@@ -209,4 +209,14 @@ void ArrowHead2DRaw<T>::ConstructStyle(EArrowType type) {
 
 VEK_INSTANTIATE_PRECISIONS(ArrowHead2DRaw);
 
+template class _ListBase<ArrowHead2DRaw<float>*>;
+template class _ListBase<ArrowHead2DRaw<double>*>;
+template class _ArrayList<ArrowHead2DRaw<float>*>;
+template class _ArrayList<ArrowHead2DRaw<double>*>;
+
+template class _ListBase<ArrowHead2DRaw<float>::_ArrowHead2DDataBuffer*>;
+template class _ListBase<ArrowHead2DRaw<double>::_ArrowHead2DDataBuffer*>;
+template class _ArrayList<ArrowHead2DRaw<float>::_ArrowHead2DDataBuffer*>;
+template class _ArrayList<ArrowHead2DRaw<double>::_ArrowHead2DDataBuffer*>;
+
 }  // namespace VEK::Objects

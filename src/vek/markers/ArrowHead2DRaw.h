@@ -103,4 +103,14 @@ private:
 
 VEK_EXTERN_PRECISIONS(ArrowHead2DRaw);
 
+extern template class _ListBase<ArrowHead2DRaw<float>*>;
+extern template class _ListBase<ArrowHead2DRaw<double>*>;
+extern template class _ArrayList<ArrowHead2DRaw<float>*>;
+extern template class _ArrayList<ArrowHead2DRaw<double>*>;
+
+extern template class _ListBase<ArrowHead2DRaw<float>::_ArrowHead2DDataBuffer*>;
+extern template class _ListBase<ArrowHead2DRaw<double>::_ArrowHead2DDataBuffer*>;
+extern template class _ArrayList<ArrowHead2DRaw<float>::_ArrowHead2DDataBuffer*>;
+extern template class _ArrayList<ArrowHead2DRaw<double>::_ArrowHead2DDataBuffer*>;
+
 }  // namespace VEK::Objects

@@ -17,6 +17,12 @@ SBox3 Face<T>::BoundingBox() const {
 }
 
 VEK_INSTANTIATE_PRECISIONS(Face);
+
+template class _ListBase<Face<float>>;
+template class _ListBase<Face<double>>;
+template class _ArrayList<Face<float>>;
+template class _ArrayList<Face<double>>;
+
 VEK_INSTANTIATE_PRECISIONS(ListOfFaces);
 
 }  // namespace VEK::Objects

@@ -41,6 +41,12 @@ private:
 
 VEK_EXTERN_PRECISIONS(Face);
 
+extern template class _ListBase<Face<float>>;
+extern template class _ListBase<Face<double>>;
+extern template class _ArrayList<Face<float>>;
+extern template class _ArrayList<Face<double>>;
+
+/// Faces held by value. A slot that is given up holds a default face again.
 template <class T>
 class VEK_API ListOfFaces : public _ArrayList<Face<T>> {};
 

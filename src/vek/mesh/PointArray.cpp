@@ -4,6 +4,11 @@
 
 namespace VEK::Objects {
 
+template class _ListBase<Point<float>>;
+template class _ListBase<Point<double>>;
+template class _ArrayList<Point<float>>;
+template class _ArrayList<Point<double>>;
+
 template <class T>
 int PointArray<T>::mNetObjectCount = 0;
 

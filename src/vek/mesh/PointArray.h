@@ -6,6 +6,11 @@
 
 namespace VEK::Objects {
 
+extern template class _ListBase<Point<float>>;
+extern template class _ListBase<Point<double>>;
+extern template class _ArrayList<Point<float>>;
+extern template class _ArrayList<Point<double>>;
+
 /// A list of points that is itself one primitive. It holds them by value, so each of its slots,
 /// also past the count, is a live `Point`.
 template <class T>

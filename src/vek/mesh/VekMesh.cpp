@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <span>
 
 #include "vek/platform/Types.h"
@@ -9,25 +10,15 @@
 namespace VEK::Objects {
 namespace {
 
-/// What `Add` makes of the capacity of a full list.
-int Grown(int capacity) { return static_cast<int>(std::min<i64>(2 * i64{capacity} + 2, INT_MAX)); }
-
-/// Appends all of `values`, which may be the list's own, or none.
-bool AppendWhole(ListOfInts& list, std::span<const int> values) {
-    const i64 needed = list.Count() + std::ssize(values);
-    if (needed > INT_MAX) return false;
-
-    ListOfInts other;  // after the swap it keeps the old array, and so `values`, alive
-    if (needed > list.Capacity()) {
-        int capacity = list.Capacity();
-        while (capacity < needed) capacity = Grown(capacity);
-        if (!other.SetCapacity(capacity)) return false;
-        std::ranges::copy(list, other.Data());
-        other.SetCount(list.Count());
-        list.Swap(other);
-    }
-    for (const int value : values) list.Add(value);
-    return true;
+/// Grows `list` as `extra` calls of `Add` would, so that none of them can fail.
+template <class List>
+bool MakeRoom(List& list, int extra) {
+    const i64 needed = i64{list.Count()} + extra;
+    i64 capacity = list.Capacity();
+    if (needed <= capacity) return true;
+    while (capacity < needed) capacity = 2 * capacity + 2;
+    return needed <= INT_MAX &&
+           list.SetCapacity(static_cast<int>(std::min<i64>(capacity, INT_MAX)));
 }
 
 /// False when memory runs out.
@@ -56,12 +47,13 @@ template <class T>
 bool VekMesh<T>::AddFace(const int* indices, int count) {
     if (count < 0 || (count > 0 && !indices)) return false;
 
-    // Room for the face comes first, so that nothing can fail once its indices are in.
-    if (mFaces.Count() == mFaces.Capacity() && !mFaces.SetCapacity(Grown(mFaces.Count()))) {
-        return false;
-    }
-    const Face<T> face(&mControlPoints, mIndices.Count(), count);
-    return AppendWhole(mIndices, std::span(indices, count)) && mFaces.Add(face);
+    const int own = detail::IndexOfAddress(indices, mIndices.Data(), mIndices.Count());
+    if (!MakeRoom(mFaces, 1) || !MakeRoom(mIndices, count)) return false;
+    if (own >= 0) indices = mIndices.Data() + own;
+
+    mFaces.Add(Face<T>(&mControlPoints, mIndices.Count(), count));
+    for (const int index : std::span(indices, count)) mIndices.Add(index);
+    return true;
 }
 
 template <class T>
@@ -75,7 +67,8 @@ bool VekMesh<T>::GetSampleTriangles(ListOfPoints3D<T>& points, ListOfInts& trian
         for (int k = 2; k < face.Count(); ++k) {
             const int triangle[] = {corners[0], corners[k - 1], corners[k]};
             if (!std::ranges::all_of(triangle, namesPoint)) continue;
-            if (!AppendWhole(triangleIndices, triangle)) return false;
+            if (!MakeRoom(triangleIndices, std::size(triangle))) return false;
+            for (const int index : triangle) triangleIndices.Add(index);
         }
     }
     return true;
