@@ -78,8 +78,9 @@ struct TextbookCurve {
     static constexpr int kEnd = kPoints - kDegree;
 
     TextbookCurve() {
-        for (int i = 0; i <= kPoints + kDegree; ++i)
+        for (int i = 0; i <= kPoints + kDegree; ++i) {
             knots.push_back(std::clamp(i - kDegree, 0, kEnd));
+        }
         for (int i = 0; i < kPoints; ++i) homogeneous.push_back(vec4(points[i], 1.0) * weights[i]);
         // Like the library, it learns its degree only at run time.
         benchmark::DoNotOptimize(degree);
@@ -115,29 +116,31 @@ struct LibraryCurve : NurbsCurve<double> {
     }
 };
 
-std::vector<double> CurveParameters() { return RandomNumbers(kParameters, 0, TextbookCurve::kEnd); }
+enum Order { kAtRandom, kSwept };
 
-void TextbookDeBoor(benchmark::State& state) {
+std::vector<double> CurveParameters(Order order) {
+    std::vector<double> parameters = RandomNumbers(kParameters, 0, TextbookCurve::kEnd);
+    if (order == kSwept) std::ranges::sort(parameters);
+    return parameters;
+}
+
+// A sweep also speeds up the textbook's search, so each order has a reference of its own.
+
+void TextbookDeBoor(benchmark::State& state, Order order) {
     TextbookCurve curve;
-    const std::vector<double> parameters = CurveParameters();
+    const std::vector<double> parameters = CurveParameters(order);
     TimeEvaluations(state, [&](int i) { return curve.At(parameters[i]); });
 }
-BENCHMARK(TextbookDeBoor);
+BENCHMARK_CAPTURE(TextbookDeBoor, random, kAtRandom);
+BENCHMARK_CAPTURE(TextbookDeBoor, swept, kSwept);
 
-void NurbsAtRandom(benchmark::State& state) {
-    const LibraryCurve curve({}, false);
-    const std::vector<double> parameters = CurveParameters();
+void NurbsPosition(benchmark::State& state, Order order) {
+    const LibraryCurve curve({}, order == kSwept);
+    const std::vector<double> parameters = CurveParameters(order);
     TimeEvaluations(state, [&](int i) { return curve.EvaluatePosition(parameters[i]); });
 }
-BENCHMARK(NurbsAtRandom);
-
-void NurbsSwept(benchmark::State& state) {
-    const LibraryCurve curve({}, true);
-    std::vector<double> parameters = CurveParameters();
-    std::ranges::sort(parameters);
-    TimeEvaluations(state, [&](int i) { return curve.EvaluatePosition(parameters[i]); });
-}
-BENCHMARK(NurbsSwept);
+BENCHMARK_CAPTURE(NurbsPosition, random, kAtRandom);
+BENCHMARK_CAPTURE(NurbsPosition, swept, kSwept);
 
 void Interpolate(benchmark::State& state) {
     const int count = state.range(0);
@@ -157,10 +160,10 @@ const Goal kGoals[] = {
      1.5, "TessellateSurface/8/512"},
     {"Position on a 200 x 200 net, against 8 x 8", "SurfacePosition/200", Goal::kTimeAtMost, 2.5,
      "SurfacePosition/8"},
-    {"NURBS curve at random parameters, against de Boor", "NurbsAtRandom", Goal::kTimeAtMost, 1.3,
-     "TextbookDeBoor"},
-    {"NURBS curve swept in order, against de Boor", "NurbsSwept", Goal::kTimeAtMost, 0.4,
-     "TextbookDeBoor"},
+    {"NURBS curve at random parameters, against de Boor", "NurbsPosition/random", Goal::kTimeAtMost,
+     1.3, "TextbookDeBoor/random"},
+    {"NURBS curve swept in order, against de Boor on the same sweep", "NurbsPosition/swept",
+     Goal::kTimeAtMost, 0.4, "TextbookDeBoor/swept"},
     {"interpolating a point of 100,000, against 1,000", "Interpolate/100000", Goal::kTimeAtMost,
      1.5, "Interpolate/1000"},
 };

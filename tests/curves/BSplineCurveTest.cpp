@@ -211,9 +211,25 @@ TYPED_TEST(BSplineCurveTest, SurvivesEveryAllocationFailure) {
         try {
             target = source;
         } catch (const std::bad_alloc&) {
+            EXPECT_FALSE(Tessellated(target, {.counts = {3}}).succeeded) << "half old, half new";
         }
-        EXPECT_TRUE(IsWellFormed(Tessellated(target, {.counts = {3}})));
+        const RecordedMesh mesh = Tessellated(target, {.counts = {3}});
+        EXPECT_TRUE(mesh.succeeded ? IsWellFormed(mesh)
+                                   : testing::AssertionResult(mesh.positions.empty()));
     });
+}
+
+TYPED_TEST(BSplineCurveTest, NullFromTheAllocatorGivesANeutralCurve) {
+    using T = TypeParam;
+    const RandomNet<T> net(6, true);
+    const auto copied = [&] {
+        const RationalBSplineCurve<T> source(3, net.points.data(), net.weights.data(), 6,
+                                             this->kOpen);
+        return RationalBSplineCurve<T>(source);
+    };
+    ExpectWholeOrNeutralWithoutMemory(copied, T(1.5));
+    ExpectWholeOrNeutralWithoutMemory(
+        [&] { return BSplineCurve<T>(3, net.points.data(), 6, this->kOpen, {}, {}); }, T(1.5));
 }
 
 }  // namespace

@@ -222,6 +222,10 @@ TYPED_TEST(NurbsCurveTest, BoxEqualityAndCopies) {
     T weight;
     EXPECT_NEAR(length(target.EvaluatePosition(0.5, &weight)), 2, kRounding<T>);
     EXPECT_NEAR(weight, (1 + std::sqrt(0.5)) / 2, kRounding<T>);
+    target.SetMultiEvalMode(true).EvaluatePosition(0.25);
+    weight = 0;
+    EXPECT_NEAR(length(target.EvaluatePosition(0.5, &weight)), 2, kRounding<T>);
+    EXPECT_NEAR(weight, (1 + std::sqrt(0.5)) / 2, kRounding<T>);
     EXPECT_EQ(target.EndParameter(), 4);
 }
 
@@ -395,6 +399,35 @@ TYPED_TEST(NurbsCurveTest, SurvivesEveryAllocationFailure) {
         EXPECT_TRUE(!mesh.succeeded ||
                     LiesOn(mesh, [](const vec3<double>& p) { return length(p) - 1; }));
     });
+}
+
+TYPED_TEST(NurbsCurveTest, NullFromTheAllocatorGivesANeutralCurve) {
+    using T = TypeParam;
+    const Nurbs<T> circle = FullCircle<T>(1);
+    ExpectWholeOrNeutralWithoutMemory([] { return FullCircle<T>(1); }, T(1.5));
+    ExpectWholeOrNeutralWithoutMemory([&] { return circle; }, T(1.5));
+    ExpectWholeOrNeutralWithoutMemory([&] { return Nurbs<T>(this->net.points, 0); }, T(1.5));
+    const auto assigned = [&] {
+        Nurbs<T> target = this->cubic;
+        target = circle;
+        return target;
+    };
+    ExpectWholeOrNeutralWithoutMemory(assigned, T(1.5));
+}
+
+TYPED_TEST(NurbsCurveTest, SpanDataWithoutMemoryEvaluatesToZero) {
+    using T = TypeParam;
+    TestAllocator allocator;
+    allocator.FailFrom(2);
+    EvalDataNurbCrv<T> data(3, 4, false, false);
+    EXPECT_EQ(data.Order(), 0);
+    data.LoadSpan(4, this->knots.data(), 8, this->net.points.data(), nullptr, 8, 0);
+    data.DeBoor(0.5);
+    data.BuildForwardDifferences(0.5);
+    data.SetForwardStep(0.1);
+    EXPECT_EQ(data.ForwardDifferenceResult(), vec3<T>());
+    EXPECT_EQ(data.PowerBasisPoint(0.5, nullptr), vec3<T>());
+    EXPECT_EQ(data.BasisValue(0, 0.5), 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "support/Matchers.h"
+#include "support/Tessellated.h"
+#include "support/TestAllocator.h"
 
 // Splines straight from their definition, in long double: slow, and sharing nothing with the
 // library.
@@ -89,6 +91,29 @@ inline constexpr double kRounding = std::is_same_v<T, float> ? 2e-5 : 1e-11;
 /// Matches a derivative to one found by `FiniteDifference`.
 inline auto NearDerivative(const ExactPoint& expected) {
     return Near(vec3<double>(expected), 1e-4 * (1 + static_cast<double>(length(expected))));
+}
+
+/// With each allocation answering null in turn, the spline that `make` answers throws nothing, and
+/// either tessellates as ever or says that it cannot. Its point at `parameter` is right, or zero.
+template <class Make, class Parameter>
+void ExpectWholeOrNeutralWithoutMemory(Make make, const Parameter& parameter) {
+    const Request request{.counts = {4, 4}, .detail = 0};
+    const RecordedMesh whole = Tessellated(make(), request);
+    const vec3<double> point(make().EvaluatePosition(parameter));
+    const ListOfInts counts = request.CountsFor(make());
+    const APrimitiveContext ctx = request.Context();
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " is null");
+        TestAllocator allocator;
+        allocator.FailNth(n);
+        const auto spline = make();
+        EXPECT_THAT(vec3<double>(spline.EvaluatePosition(parameter)),
+                    testing::AnyOf(Near(point, 1e-6), Near(vec3<double>(), 0)));
+        Recorder out(request.channels);
+        const bool succeeded = spline.SamplePoints(&out.vb, &out.ib, counts, &ctx);
+        EXPECT_EQ(out.mesh.positions, succeeded ? whole.positions : std::vector<vec3<float>>());
+        if (allocator.Failures() == 0) break;
+    }
 }
 
 /// Parameters that no spline may stumble over.

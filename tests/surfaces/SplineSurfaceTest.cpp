@@ -227,5 +227,19 @@ TYPED_TEST(SplineSurfaceTest, CopiesOutliveTheirSourceAndEveryAllocationFailure)
     });
 }
 
+TYPED_TEST(SplineSurfaceTest, NullFromTheAllocatorGivesANeutralSurface) {
+    using T = TypeParam;
+    const vec2<T> uv(0.25, 0.5);
+    const RandomNet<T> net(4, false);
+    const vec4<T> weighted[] = {{0, 0, 1, 1}, {0, 1, 0, 2}, {1, 0, 0, 3}, {1, 1, 1, 4}};
+    const NurbsSurface<T> cylinder = QuarterCylinder<T>();
+    ExpectWholeOrNeutralWithoutMemory([] { return QuarterCylinder<T>(); }, uv);
+    ExpectWholeOrNeutralWithoutMemory([&] { return cylinder; }, uv);
+    ExpectWholeOrNeutralWithoutMemory([&] { return BezierSurface<T>(1, 1, net.points.data()); },
+                                      uv);
+    ExpectWholeOrNeutralWithoutMemory(
+        [&] { return RationalBSplineSurface<T>(1, 1, weighted, 2, 2, this->kOpen); }, uv);
+}
+
 }  // namespace
 }  // namespace VEK::Objects

@@ -17,8 +17,8 @@ detail::SplineArray<vec3<T>> PolygonWithEndTangents(int degree, const vec3<T>* p
     detail::SplineArray<vec3<T>> polygon(detail::ArraySize(i64{count} + 2));
     if (count < 1 || polygon.empty()) return polygon;
     if (points) std::copy_n(points, count, polygon.begin() + 1);
-    polygon.front() = polygon[1];
-    polygon.back() = polygon[count];
+    polygon[0] = polygon[1];
+    polygon[count + 1] = polygon[count];
     polygon[1] += start / std::max(degree, 1);
     polygon[count] -= end / std::max(degree, 1);
     return polygon;
@@ -74,6 +74,7 @@ vec3<double> BSplineCurve<T>::GeometryOffset() const {
 template <class T>
 template <int kDerivative>
 vec3<T> BSplineCurve<T>::Derivative(T t) const {
+    if (!HasArrays()) return {};
     return detail::SplineDerivative<kDerivative>(
         detail::BasisOver(mKnots, this->PointCount(), this->mOrder),
         detail::WeightedPoints<T>(this->mControlPoints, Weights()), t);

@@ -67,6 +67,8 @@ protected:
     /// Makes the knots fit the type, the order and the number of control points.
     void GenerateKnots();
 
+    bool HasArrays() const override { return CurveSegment<T>::HasArrays() && mKnots.IsOK(); }
+
     EBSplineType mType = kOpen;
     detail::SplineArray<T> mKnots;  ///< from index 1
 

@@ -94,8 +94,9 @@ template <class T>
 T CurveSegment<T>::Factrl(int n) {
     if (n < 0) return 0;
     T factorial = kFactorials<T>[std::min(n, kLargestTabledFactorial)];
-    for (int k = kLargestTabledFactorial; k < n && std::isfinite(factorial); ++k)
+    for (int k = kLargestTabledFactorial; k < n && std::isfinite(factorial); ++k) {
         factorial *= k + 1;
+    }
     return factorial;
 }
 
@@ -141,7 +142,7 @@ T CurveSegment<T>::CurvatureFromDerivatives(T t) const {
 template <class T>
 bool CurveSegment<T>::SampleStrip(T start, T end, IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
                                   const ListOfInts& counts, const APrimitiveContext* ctx) const {
-    if (!vb) return false;
+    if (!vb || !HasArrays()) return false;
     const PositionWriter out(*vb, this->ActiveGeometryOffset(ctx));
     for (const T fraction : ParamSteps<T>(this->Interval(), SampleCount(counts, 0))) {
         out.Add(Position(std::lerp(start, end, fraction)));

@@ -6,11 +6,14 @@
 namespace VEK::Objects {
 
 /// The base of the curves that a control polygon defines. A copy has control points of its own.
+/// A curve that found no memory for its arrays evaluates to zero, and sampling it answers false.
 template <class T>
 class VEK_API CurveSegment : public Curve<T> {
     VEK_IDENTITY(CurveSegment, Curve<T>)
 
 public:
+    CurveSegment& operator=(const CurveSegment&) = default;
+
     int GetDegree() const { return mDegree; }
 
     vec3<T> EvaluatePosition(T t) const override;
@@ -56,8 +59,10 @@ protected:
     CurveSegment() = default;
     CurveSegment(int degree, detail::SplineArray<vec3<T>> controlPoints);
     CurveSegment(const CurveSegment&) = default;
-    CurveSegment& operator=(const CurveSegment&) = default;
     ~CurveSegment() override = default;
+
+    /// Whether every array of the curve got its memory.
+    virtual bool HasArrays() const { return mControlPoints.IsOK(); }
 
     int PointCount() const { return static_cast<int>(mControlPoints.size()); }
 

@@ -58,17 +58,21 @@ EvalDataNurbCrv<T>::EvalDataNurbCrv(int dimension, int order, bool periodic, boo
       mPeriodic(periodic),
       mRational(rational),
       mPoints(mOrder),
-      mKnots(2 * mPoints.size() - 1),
+      mKnots(size_t{2} * mOrder - 1),
       mTriangle(mOrder),
-      mBasis(kOrders * mPoints.size()),
+      mBasis(size_t{kOrders} * mOrder),
       mLevels(HasPowerBasis() ? kOrders * mOrder : 0),
       mDifferenceTable(HasPowerBasis() ? mOrder * mOrder : 0),
-      mStepDifferences(HasPowerBasis() ? mOrder : 0) {}
+      mStepDifferences(HasPowerBasis() ? mOrder : 0) {
+    const bool hasSpan = mPoints.IsOK() && mKnots.IsOK() && mTriangle.IsOK() && mBasis.IsOK();
+    const bool hasPowers = mLevels.IsOK() && mDifferenceTable.IsOK() && mStepDifferences.IsOK();
+    if (!hasSpan || !hasPowers) mOrder = 0;
+}
 
 template <class T>
-void EvalDataNurbCrv<T>::LoadSpan(const T* knots, int lastKnot, const vec3<T>* points,
+void EvalDataNurbCrv<T>::LoadSpan(int count, const T* knots, int lastKnot, const vec3<T>* points,
                                   const T* weights, int wrapCount, int firstPoint) {
-    for (int j = 0; j < mOrder; ++j) {
+    for (int j = 0; j < std::min(count, mOrder); ++j) {
         const int i = mPeriodic ? Wrap(firstPoint + j, wrapCount).index : firstPoint + j;
         mPoints[j] = {vec3<double>(points[i]), weights ? weights[i] : 1.0};
     }
@@ -98,19 +102,19 @@ void EvalDataNurbCrv<T>::DeBoor(T t) {
     if (mOrder == kCubicOrder) {
         Homogeneous level[kCubicOrder];
         mApex = DeBoorApex(kCubicOrder, mKnots.data(), mPoints.data(), t, level);
-    } else {
+    } else if (mOrder > 0) {
         mApex = DeBoorApex(mOrder, mKnots.data(), mPoints.data(), t, mTriangle.data());
     }
 }
 
 template <class T>
 void EvalDataNurbCrv<T>::DeBoorResult(vec3<T>& point, T* weight) const {
-    point = ToPoint(mApex);
-    if (weight) *weight = mRational ? static_cast<T>(mApex.w) : 1;
+    point = ToPoint(mApex, weight);
 }
 
 template <class T>
-vec3<T> EvalDataNurbCrv<T>::ToPoint(const Homogeneous& point) const {
+vec3<T> EvalDataNurbCrv<T>::ToPoint(const Homogeneous& point, T* weight) const {
+    if (weight) *weight = mRational ? static_cast<T>(point.w) : 1;
     vec3<double> cartesian;
     detail::ToCartesian(&point, 0, mRational, &cartesian);
     return vec3<T>(cartesian);
@@ -131,6 +135,7 @@ T EvalDataNurbCrv<T>::BasisValue(int j, T t) {
 
 template <class T>
 auto EvalDataNurbCrv<T>::BasisDerivative(double t, int derivative) -> Homogeneous {
+    if (mOrder == 0) return {};
     const detail::BasisWindow<double> basis{0, mOrder, mOrder, EvaluateBasis(t, derivative)};
     return basis.Blend(derivative, [this](int j) { return mPoints[j]; });
 }
@@ -173,24 +178,34 @@ void EvalDataNurbCrv<T>::BuildCoefficients(double origin) {
 }
 
 template <class T>
-auto EvalDataNurbCrv<T>::PowerBasisDerivative(T t, int derivative) -> Homogeneous {
-    if (derivative < 0 || derivative >= std::min(mOrder, kOrders)) return {};
-    if (!HasPowerBasis()) return BasisDerivative(t, derivative);
-    return Horner(Level(derivative), mOrder - derivative, static_cast<double>(t) - mOrigin);
+vec3<T> EvalDataNurbCrv<T>::PowerBasisPoint(T t, T* weight) {
+    if (!HasPowerBasis()) return ToPoint(BasisDerivative(t, 0), weight);
+    return ToPoint(Horner(Level(0), mOrder, static_cast<double>(t) - mOrigin), weight);
+}
+
+template <class T>
+void EvalDataNurbCrv<T>::PowerBasisDerivative(T t, int derivative, Homogeneous& result) {
+    if (derivative < 0 || derivative >= std::min(mOrder, kOrders)) {
+        result = {};
+    } else if (HasPowerBasis()) {
+        result = Horner(Level(derivative), mOrder - derivative, static_cast<double>(t) - mOrigin);
+    } else {
+        result = BasisDerivative(t, derivative);
+    }
 }
 
 template <class T>
 auto EvalDataNurbCrv<T>::HomogeneousDerivatives(T t, int derivative) -> const Homogeneous* {
     if (derivative < 0 || derivative >= kOrders) return mEvaluated.data();
     if (!mRational) {
-        mEvaluated[derivative] = PowerBasisDerivative(t, derivative);
+        PowerBasisDerivative(t, derivative, mEvaluated[derivative]);
         return mEvaluated.data();
     }
     if (t != mCachedParameter) mCachedOrder = -1;
     mCachedParameter = t;
     while (mCachedOrder < derivative) {
         ++mCachedOrder;
-        mEvaluated[mCachedOrder] = PowerBasisDerivative(t, mCachedOrder);
+        PowerBasisDerivative(t, mCachedOrder, mEvaluated[mCachedOrder]);
     }
     return mEvaluated.data();
 }
@@ -207,18 +222,14 @@ void EvalDataNurbCrv<T>::CurveDerivative(int derivative, T t, vec3<T>& result) {
 template <class T>
 void EvalDataNurbCrv<T>::EvaluatePowerBasis(T t, int n, vec3<T>& point, vec3<T>* derivatives,
                                             bool rational, T* weight) {
-    const Homogeneous value = PowerBasisDerivative(t, 0);
-    if (weight) *weight = rational ? static_cast<T>(value.w) : 1;
-    vec3<double> position;
-    detail::ToCartesian(&value, 0, rational, &position);
-    point = vec3<T>(position);
-    if (n < 1 || !derivatives) return;
-
-    n = std::min(n, kOrders - 1);
-    Homogeneous homogeneous[kOrders] = {value};
-    for (int k = 1; k <= n; ++k) homogeneous[k] = PowerBasisDerivative(t, k);
+    n = derivatives ? std::clamp(n, 0, kOrders - 1) : 0;
+    Homogeneous homogeneous[kOrders];
+    for (int k = 0; k <= n; ++k) PowerBasisDerivative(t, k, homogeneous[k]);
     vec3<double> cartesian[kOrders];
     detail::ToCartesian(homogeneous, n, rational, cartesian);
+
+    point = vec3<T>(cartesian[0]);
+    if (weight) *weight = rational ? static_cast<T>(homogeneous[0].w) : 1;
     for (int k = 1; k <= n; ++k) derivatives[k - 1] = vec3<T>(cartesian[k]);
 }
 

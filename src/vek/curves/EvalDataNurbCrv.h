@@ -36,7 +36,8 @@ public:
     /// answer from the B-spline basis instead.
     static constexpr int kMaxPowerOrder = 13;
 
-    /// `dimension` is 4 for rational data and 3 otherwise.
+    /// `dimension` is 4 for rational data and 3 otherwise. Without memory for its tables the data
+    /// has order 0 and evaluates to zero.
     EvalDataNurbCrv(int dimension, int order, bool periodic, bool rational);
 
     int Dimension() const { return mDimension; }
@@ -56,10 +57,10 @@ public:
         return mSpanIndex >= 0 && mSpanInterval.Lower() <= t && t < mSpanInterval.Upper();
     }
 
-    /// Takes the span whose first control point is `firstPoint`, with homogeneous `points`.
+    /// Takes the span of the `count` homogeneous points from `firstPoint` on; `count` is the order.
     /// Periodic data repeats the points after `wrapCount` and the knots after `lastKnot`, as often
     /// as the span needs. The caller sets the span's index and interval.
-    void LoadSpan(const T* knots, int lastKnot, const vec3<T>* points, const T* weights,
+    void LoadSpan(int count, const T* knots, int lastKnot, const vec3<T>* points, const T* weights,
                   int wrapCount, int firstPoint);
 
     /// Runs de Boor's algorithm, which leaves the power basis as it is.
@@ -74,11 +75,14 @@ public:
     bool IsPowerBasisBuilt() const { return mPowerBasisBuilt; }
     T Origin() const { return mOrigin; }
 
-    /// Writes the span's polynomial in powers of `t - origin`. The next four members need it.
+    /// Writes the span's polynomial in powers of `t - origin`. The next five members need it.
     void BuildPowerBasis(T origin);
 
+    /// The point, and its weight where `weight` is not null.
+    vec3<T> PowerBasisPoint(T t, T* weight);
+
     /// A homogeneous derivative; zero from the span's order on.
-    Homogeneous PowerBasisDerivative(T t, int derivative);
+    void PowerBasisDerivative(T t, int derivative, Homogeneous& result);
 
     /// The homogeneous derivative of that order, and for rational data all lower ones, which are
     /// kept for as long as `t` stays the same.
@@ -104,7 +108,7 @@ public:
 private:
     static constexpr int kOrders = 4;
 
-    bool HasPowerBasis() const { return mOrder <= kMaxPowerOrder; }
+    bool HasPowerBasis() const { return mOrder > 0 && mOrder <= kMaxPowerOrder; }
     Homogeneous* Level(int derivative) { return &mLevels[derivative * mOrder]; }
     Homogeneous* DifferenceRow(int r) { return &mDifferenceTable[r * mOrder]; }
 
@@ -112,7 +116,7 @@ private:
     void BuildCoefficients(double origin);
     const double* EvaluateBasis(double t, int derivatives);
     Homogeneous BasisDerivative(double t, int derivative);
-    vec3<T> ToPoint(const Homogeneous& point) const;
+    vec3<T> ToPoint(const Homogeneous& point, T* weight = nullptr) const;
 
     int mDimension;
     int mOrder;

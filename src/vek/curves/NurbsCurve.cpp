@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <utility>
+#include <iterator>
 
 #include "vek/curves/detail/AdaptiveSampler.h"
 #include "vek/curves/detail/CubicInterpolation.h"
@@ -31,6 +30,40 @@ T ParameterStep(KnotParameterization parameterization, const vec3<T>& from, cons
     }
 }
 
+/// Moves the points that differ from their predecessor to the front, writes their parameters, and
+/// answers their number. A point too close to move the parameter counts as a repeat.
+template <class T>
+size_t Parameterize(KnotParameterization parameterization, std::span<vec3<T>> points, T* u) {
+    size_t last = 0;
+    u[0] = 0;
+    for (const vec3<T>& point : points.subspan(1)) {
+        const T next = u[last] + ParameterStep(parameterization, points[last], point);
+        if (!(next > u[last] && std::isfinite(next))) continue;
+        points[++last] = point;
+        u[last] = next;
+    }
+    return last + 1;
+}
+
+/// The knots of a cubic that is clamped at the first and the last of `n` parameters.
+template <class T>
+detail::SplineArray<T> ClampedKnots(const T* u, size_t n) {
+    detail::SplineArray<T> knots(n + 2 * kCubic, u[n - 1]);
+    if (!knots.IsOK()) return knots;
+    std::fill_n(knots.begin(), kCubic, u[0]);
+    std::copy_n(u, n, knots.begin() + kCubic);
+    return knots;
+}
+
+/// `count` elements that start over when the `given` ones run out; zeros when there are none.
+template <class Element>
+detail::SplineArray<Element> CyclicCopy(const Element* elements, int given, int count) {
+    detail::SplineArray<Element> copy(std::max(count, 0));
+    if (!elements || given < 1) return copy;
+    for (size_t i = 0; i < copy.size(); ++i) copy[i] = elements[i % given];
+    return copy;
+}
+
 /// A little way from the domain's end `*end` towards `*last`. Where so little is lost in rounding,
 /// half-way to the next knot that differs.
 template <class T, class Iterator>
@@ -49,17 +82,12 @@ NurbsCurve<T>::NurbsCurve(int degree, int numControlPoints, const vec3<T>* point
     mShape.rational = rational;
     mShape.periodic = numControlPoints == numKnots || numControlPoints == i64{numKnots} - 1;
     mShape.tolerance = tolerance;
-    mShape.points = detail::CopyOf(points, numControlPoints);
+    const int stored = mShape.periodic ? numKnots : numControlPoints;
+    mShape.points = CyclicCopy(points, numControlPoints, stored);
     mShape.knots = detail::CopyOf(knots, numKnots);
-    if (rational) mShape.weights = detail::CopyOf(weights, numControlPoints);
+    if (rational) mShape.weights = CyclicCopy(weights, numControlPoints, stored);
+    FinishShape();
     for (size_t i = 0; i < mShape.weights.size(); ++i) mShape.points[i] *= mShape.weights[i];
-
-    if (mShape.periodic && NumControlPoints() < NumKnots()) {
-        const bool none = mShape.points.empty();
-        mShape.points.push_back(none ? vec3<T>() : mShape.points.front());
-        if (rational) mShape.weights.push_back(none ? 0 : mShape.weights.front());
-    }
-    FindDomain();
     setNaturalInterval();
 }
 
@@ -70,41 +98,24 @@ NurbsCurve<T>::NurbsCurve(int numPoints, const vec3<T>* points,
     mShape.degree = kCubic;
     mShape.tolerance = tolerance;
     if (points && numPoints > 0) {
-        auto& knots = mShape.knots;
-        detail::SplineArray<vec3<T>> through;
-        through.reserve(numPoints);
-        knots.reserve(static_cast<size_t>(numPoints) + 2 * kCubic + 1);
-
-        through.push_back(points[0]);
-        knots.assign(kCubic + 1, 0);
-        for (int i = 1; i < numPoints; ++i) {
-            // A point too close to its predecessor to move the parameter repeats it.
-            const T u = knots.back() + ParameterStep(parameterization, through.back(), points[i]);
-            if (!(u > knots.back() && std::isfinite(u))) continue;
-            through.push_back(points[i]);
-            knots.push_back(u);
-        }
-
-        if (through.size() == 1) {
-            knots.insert(knots.end(), kCubic + 1, 1);
-            mShape.points.assign(kCubic + 1, points[0]);
-        } else {
-            knots.insert(knots.end(), kCubic, knots.back());
-            mShape.points = detail::InterpolateCubic<T>(through, knots, startTangent, endTangent);
-        }
+        Interpolate(std::span(points, numPoints), parameterization, startTangent, endTangent);
     }
-    FindDomain();
+    FinishShape();
     setNaturalInterval();
 }
 
 template <class T>
 NurbsCurve<T>::NurbsCurve(const NurbsCurve& other)
-    : Curve<T>(other), mShape(other.mShape), mMultiEval(other.mMultiEval) {}
+    : Curve<T>(other), mShape(other.mShape), mMultiEval(other.mMultiEval) {
+    FinishShape();
+}
 
 template <class T>
 NurbsCurve<T>& NurbsCurve<T>::operator=(const NurbsCurve& other) {
-    // Copied aside first, so that running out of memory leaves the curve as it was.
+    if (this == &other) return *this;
+    // Copied aside first, so that an exception leaves the curve as it was.
     mShape = Shape(other.mShape);
+    FinishShape();
     Curve<T>::operator=(other);
     mMultiEval = other.mMultiEval;
     FreeCurrentStorage();
@@ -112,7 +123,36 @@ NurbsCurve<T>& NurbsCurve<T>::operator=(const NurbsCurve& other) {
 }
 
 template <class T>
-void NurbsCurve<T>::FindDomain() {
+void NurbsCurve<T>::Interpolate(std::span<const vec3<T>> points,
+                                KnotParameterization parameterization, const vec3<T>* startTangent,
+                                const vec3<T>* endTangent) {
+    using Points = detail::SplineArray<vec3<T>>;
+    Points through = detail::CopyOf(points.data(), static_cast<int>(points.size()));
+    detail::SplineArray<T> u(points.size());
+    mShape.points = Points::Failed();
+    if (!through.IsOK() || !u.IsOK()) return;
+
+    const size_t n = Parameterize<T>(parameterization, through, u.data());
+    if (n == 1) {
+        constexpr T kUnitSpan[] = {0, 1};
+        mShape.knots = ClampedKnots(kUnitSpan, std::size(kUnitSpan));
+        mShape.points = Points(kCubic + 1, points[0]);
+        return;
+    }
+    mShape.knots = ClampedKnots(u.data(), n);
+    if (!mShape.knots.IsOK()) return;
+    mShape.points =
+        detail::InterpolateCubic<T>({through.data(), n}, mShape.knots, startTangent, endTangent);
+}
+
+template <class T>
+void NurbsCurve<T>::FinishShape() {
+    mShape.domainStart = mShape.domainEnd = 0;
+    if (!mShape.points.IsOK() || !mShape.knots.IsOK() || !mShape.weights.IsOK()) {
+        mShape.points = detail::SplineArray<vec3<T>>::Failed();
+        mShape.knots = {};
+        mShape.weights = {};
+    }
     if (!detail::IsPlausibleOrder(Order(), NumControlPoints())) return;
     const int start = IsPeriodic() ? 0 : Degree();
     const int end = NumKnots() - (IsPeriodic() ? 1 : Order());
@@ -172,7 +212,8 @@ T NurbsCurve<T>::IntervalParam(T t) const {
     const T inset =
         static_cast<T>(std::min(kDomainInset, (static_cast<double>(*end) - *start) / 2));
     return t < *start ? StepInside(start, knots.end(), inset)
-                      : StepInside(std::reverse_iterator(end + 1), knots.rend(), -inset);
+                      : StepInside(std::reverse_iterator(end + 1),
+                                   std::reverse_iterator(knots.begin()), -inset);
 }
 
 template <class T>
@@ -208,8 +249,10 @@ template <class T>
 Owned<EvalDataNurbCrv<T>> NurbsCurve<T>::NewEvalData() const {
     if (!HasSpans()) return nullptr;
     const int dimension = IsRational() ? 4 : 3;
-    return Owned<EvalDataNurbCrv<T>>(
+    Owned<EvalDataNurbCrv<T>> data(
         New<EvalDataNurbCrv<T>>(dimension, Order(), IsPeriodic(), IsRational()));
+    if (data && !Fits(*data)) data.reset();
+    return data;
 }
 
 template <class T>
@@ -247,7 +290,7 @@ NurbsCurve<T>& NurbsCurve<T>::SetMultiEvalMode(bool on) {
 template <class T>
 void NurbsCurve<T>::LoadSpan(int span, EvalDataNurbCrv<T>& data) const {
     const int lastKnot = NumKnots() - 1;
-    data.LoadSpan(mShape.knots.data(), lastKnot, mShape.points.data(),
+    data.LoadSpan(data.Order(), mShape.knots.data(), lastKnot, mShape.points.data(),
                   IsRational() ? mShape.weights.data() : nullptr, lastKnot, span - Degree());
     data.SpanIndex(span);
 }
@@ -309,6 +352,10 @@ vec3<T> NurbsCurve<T>::EvaluatePosition(T t) const {
 template <class T>
 vec3<T> NurbsCurve<T>::EvaluatePosition(T t, T* weight) const {
     t = BringParamToBounds(t);
+    // In a sweep, nearly every parameter finds its span ready.
+    if (mMultiEval && mStorage && mStorage->Covers(t) && mStorage->IsPowerBasisBuilt()) {
+        return mStorage->PowerBasisPoint(t, weight);
+    }
     EvalDataNurbCrv<T>* const span =
         mMultiEval || IntervalParam(t) != t ? nullptr : SpanAt(t, mStorage);
     if (!span) return EvalPntDerivInPowerBasis(t, 0, nullptr, weight);
@@ -421,6 +468,7 @@ void NurbsCurve<T>::GetSamplePoints(T t0, T t1, T tol, PointOnCurve<T>& poc,
 template <class T>
 bool NurbsCurve<T>::SampleRange(T t0, T t1, T tol, PointOnCurve<T>& poc,
                                 const PositionWriter& out) const {
+    if (!mShape.points.IsOK()) return false;
     PointOnCurveData<T>& data = poc.mData;
     if (poc.mCurve != this) poc = {this, {}};
     if (!data.mEvalData) data.mEvalData = NewEvalData();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <type_traits>
 
 #include "vek/curves/Curve.h"
@@ -29,7 +30,8 @@ struct GeomTol {
 ///
 /// Its parameter and its interval are knot values. Beyond the domain a periodic curve repeats and
 /// any other continues its first or last span. When degree and counts do not fit together, or where
-/// the weights blend to 0, it evaluates to the zero vector. The curve keeps the span that it last
+/// the weights blend to 0, it evaluates to the zero vector. So does a curve that found no memory
+/// for its arrays, and sampling that one answers false. The curve keeps the span that it last
 /// evaluated, so even its const members are for one thread at a time.
 template <class T>
 class VEK_API NurbsCurve : public Curve<T> {
@@ -157,7 +159,12 @@ private:
         int domainEnd = 0;
     };
 
-    void FindDomain();
+    void Interpolate(std::span<const vec3<T>> points, KnotParameterization parameterization,
+                     const vec3<T>* startTangent, const vec3<T>* endTangent);
+
+    /// Finds the domain of a new shape. One that lacks an array is left with none of them.
+    void FinishShape();
+
     bool HasSpans() const { return mShape.domainStart < mShape.domainEnd; }
     T WrapIntoInterval(T t) const;
 

@@ -48,6 +48,8 @@ protected:
     /// Generates the knots again.
     virtual void Initialize();
 
+    bool HasArrays() const override { return BSplineCurve<T>::HasArrays() && mWeights.IsOK(); }
+
     detail::SplineArray<T> mWeights;
 
 private:

@@ -2,15 +2,75 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
+#include <utility>
 
-#include "vek/memory/ProtocolAllocator.h"
+#include "vek/memory/New.h"
+#include "vek/platform/Types.h"
 
 namespace VEK::Objects::detail {
 
-/// The control points, knots or weights that a spline owns.
+/// The control points, knots or weights that a spline owns. An array that could not get its memory
+/// is empty and no longer OK, and so are its copies.
 template <class Element>
-using SplineArray = std::vector<Element, ProtocolAllocator<Element>>;
+class SplineArray {
+public:
+    SplineArray() = default;
+    explicit SplineArray(size_t count, const Element& value = {}) {
+        Allocate(count);
+        std::fill(begin(), end(), value);
+    }
+
+    SplineArray(const SplineArray& other) { *this = other; }
+    SplineArray(SplineArray&& other) noexcept { *this = std::move(other); }
+
+    SplineArray& operator=(const SplineArray& other) {
+        if (this == &other) return *this;
+        // Failed first, so that a spline whose assignment throws half-way knows that it is broken.
+        *this = Failed();
+        if (other.IsOK()) Allocate(other.size());
+        std::copy_n(other.data(), size(), data());
+        return *this;
+    }
+
+    SplineArray& operator=(SplineArray&& other) noexcept {
+        mElements = std::move(other.mElements);
+        mSize = std::exchange(other.mSize, 0);
+        mIsOK = other.mIsOK;
+        return *this;
+    }
+
+    /// Stands for an array whose making ran out of memory.
+    static SplineArray Failed() {
+        SplineArray failed;
+        failed.mIsOK = false;
+        return failed;
+    }
+
+    bool IsOK() const { return mIsOK; }
+    size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+
+    Element* data() { return mElements.get(); }
+    const Element* data() const { return mElements.get(); }
+    Element& operator[](size_t index) { return data()[index]; }
+    const Element& operator[](size_t index) const { return data()[index]; }
+
+    Element* begin() { return data(); }
+    Element* end() { return data() + mSize; }
+    const Element* begin() const { return data(); }
+    const Element* end() const { return data() + mSize; }
+
+private:
+    void Allocate(size_t count) {
+        if (count > 0) mElements.reset(NewArray<Element>(count));
+        mSize = mElements ? count : 0;
+        mIsOK = mSize == count;
+    }
+
+    OwnedArray<Element> mElements;
+    size_t mSize = 0;
+    bool mIsOK = true;
+};
 
 /// A copy of a caller's `count` elements; as many of `absent` when there is no array.
 template <class Element>

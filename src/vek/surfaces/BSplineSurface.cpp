@@ -23,7 +23,13 @@ void BSplineSurface<T>::Knot(int n, int order, T* x) const {
 }
 
 template <class T>
+bool BSplineSurface<T>::HasArrays() const {
+    return SplinePatch<T>::HasArrays() && mU.knots.IsOK() && mV.knots.IsOK();
+}
+
+template <class T>
 detail::TensorPatch<T> BSplineSurface<T>::Patch() const {
+    if (!HasArrays()) return {{}, {}, {}};
     return {detail::BasisOver(mU.knots, mU.count, mU.order),
             detail::BasisOver(mV.knots, mV.count, mV.order), this->mControlPoints, Weights()};
 }

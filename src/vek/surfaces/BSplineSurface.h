@@ -47,6 +47,8 @@ protected:
         detail::SplineArray<T> knots;  ///< from index 1
     };
 
+    bool HasArrays() const override;
+
     EBSplineType mType = BSplineCurve<T>::kOpen;
     Direction mU;
     Direction mV;

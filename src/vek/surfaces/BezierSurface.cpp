@@ -18,8 +18,7 @@ detail::TensorPatch<T> BezierSurface<T>::Patch() const {
 
 template <class T>
 vec3<double> BezierSurface<T>::GeometryOffset() const {
-    return this->mControlPoints.empty() ? vec3<double>()
-                                        : vec3<double>(this->mControlPoints.front());
+    return this->mControlPoints.empty() ? vec3<double>() : vec3<double>(this->mControlPoints[0]);
 }
 
 template <class T>

@@ -1,6 +1,6 @@
 #include "vek/surfaces/NurbsSurface.h"
 
-#include <algorithm>
+#include <iterator>
 
 namespace VEK::Objects {
 namespace {

@@ -6,7 +6,7 @@ template <class T>
 RationalBSplineSurface<T>::RationalBSplineSurface(int degreeU, int degreeV, const vec4<T>* points,
                                                   int countU, int countV, EBSplineType type)
     : RationalBSplineSurface(degreeU, degreeV, nullptr, nullptr, countU, countV, type) {
-    if (!points) return;
+    if (!points || !RationalBSplineSurface::HasArrays()) return;
     for (size_t i = 0; i < mWeights.size(); ++i) {
         this->mControlPoints[i] = points[i].xyz();
         mWeights[i] = points[i].w;

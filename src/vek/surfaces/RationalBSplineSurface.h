@@ -35,6 +35,8 @@ protected:
     virtual T SumRationalBasis(const T* weights, const T* basisU, const T* basisV, int countU,
                                int countV) const;
 
+    bool HasArrays() const override { return BSplineSurface<T>::HasArrays() && mWeights.IsOK(); }
+
     detail::SplineArray<T> mWeights;  ///< none when the surface is polynomial
 
 private:

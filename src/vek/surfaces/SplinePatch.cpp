@@ -18,6 +18,7 @@ SBox3 SplinePatch<T>::BoundingBox() const {
 template <class T>
 bool SplinePatch<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
                                   const ListOfInts& counts, const APrimitiveContext* ctx) const {
+    if (!HasArrays()) return false;
     return Patch().Tessellate(*this, this->ActiveGeometryOffset(ctx), vb, ib, counts, ctx);
 }
 

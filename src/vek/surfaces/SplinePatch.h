@@ -11,6 +11,7 @@ class TensorPatch;
 }
 
 /// What the surfaces over a control net have in common. It has no identity of its own.
+/// A surface that found no memory for its arrays evaluates to zero, and sampling it answers false.
 template <class T>
 class VEK_API SplinePatch : public SurfacePatch<T> {
 public:
@@ -40,6 +41,9 @@ protected:
     SplinePatch(const vec3<T>* points, int countU, int countV);
     SplinePatch(const SplinePatch&) = default;
     SplinePatch& operator=(const SplinePatch&) = default;
+
+    /// Whether every array of the surface got its memory.
+    virtual bool HasArrays() const { return mControlPoints.IsOK(); }
 
     detail::SplineArray<vec3<T>> mControlPoints;  ///< a row for each step along u
 

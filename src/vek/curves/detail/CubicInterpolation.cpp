@@ -60,12 +60,13 @@ SplineArray<vec3<T>> InterpolateCubic(std::span<const vec3<T>> through, std::spa
         return NaturalEnd(u + n - 1, -1);
     };
 
-    SplineArray<vec3<T>> points(n + 2);
-    points.front() = first;
-    points.back() = last;
-
     // The elimination leaves P[i] = points[i] - factors[i] * P[i + 1].
+    SplineArray<vec3<T>> points(n + 2);
     SplineArray<T> factors(n + 1);
+    if (!points.IsOK() || !factors.IsOK()) return SplineArray<vec3<T>>::Failed();
+    points[0] = first;
+    points[n + 1] = last;
+
     for (size_t i = 1; i <= n; ++i) {
         const Condition<T> row = i == 1   ? atStart()
                                  : i == n ? atEnd()

@@ -58,8 +58,7 @@ void EvaluateSpanBasis(KnotAt knot, int order, T t, int derivatives, T* rows) {
     std::fill(row(1), row(derivatives + 1), T(0));
     rows[0] = 1;
     for (int degree = 1; degree < order; ++degree) {
-        // The nth derivatives are the values of n degrees lower, differentiated in the last n
-        // steps.
+        // An nth derivative is the values of n degrees lower, differentiated in the last n steps.
         const int stepsLeft = order - degree;
         if (stepsLeft <= derivatives) std::copy_n(rows, degree, row(stepsLeft));
         for (int n = stepsLeft; n <= derivatives; ++n) {
