@@ -121,6 +121,7 @@
 #include "vek/math/PackedBounds.h"
 #include "vek/math/PlainBounds.h"
 #include "vek/math/SBox3.h"
+#include "vek/math/Saturated.h"
 #include "vek/math/Scalar.h"
 #include "vek/math/SharedMatrix.h"
 #include "vek/math/Tolerance.h"

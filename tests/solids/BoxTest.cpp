@@ -210,8 +210,7 @@ TYPED_TEST(SolidBox, SurvivesOddSizesAndCounts) {
     }
 
     box.Length(Limits::max(), Limits::max(), Limits::max());
-    EXPECT_TRUE(Testing::AllOf(Tessellated(box).positions, "holds NaN",
-                               [](const vec3<float>& p) { return !std::isnan(lengthSquared(p)); }));
+    EXPECT_TRUE(HasNoNaN(Tessellated(box)));
 
     for (const TypeParam size : {Limits::infinity(), Limits::quiet_NaN()}) {
         box.Length(size, size, 1);

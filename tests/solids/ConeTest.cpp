@@ -135,6 +135,13 @@ TYPED_TEST(Cones, CountsAreRaisedAndTheTurnIsClamped) {
     }
 }
 
+TYPED_TEST(Cones, AReversedIntervalRunsClockwise) {
+    auto cone = Upright<TypeParam>();
+    cone.IntervalU().LowerUpper(0.5, 0);
+    const Points expected{{-1, 0, 3}, {0, 1, 3}, {1, 0, 3}, {-2, 0, 0}, {0, 2, 0}, {2, 0, 0}};
+    EXPECT_THAT(Tessellated(cone, {.counts = {3, 2}}).positions, Pointwise(Near(1e-6), expected));
+}
+
 TYPED_TEST(Cones, TheSeamAndTheLastRingAreExactAtAnyCount) {
     const Cone<TypeParam> cone({}, {0, 0, 1}, 10, 10);
     for (int count = 3; count < 60; ++count) {

@@ -43,7 +43,14 @@ inline testing::AssertionResult IsFinite(const RecordedMesh& mesh) {
     return positions ? AllOf(mesh.normals, "is not a finite normal", finite) : positions;
 }
 
-/// Both of the above, and each further channel is absent or has a value for every vertex.
+/// What is left to ask of a shape that is too large for float.
+inline testing::AssertionResult HasNoNaN(const RecordedMesh& mesh) {
+    const auto isNumber = [](const vec3<float>& v) { return all(v == v); };
+    const auto positions = AllOf(mesh.positions, "is a position with NaN", isNumber);
+    return positions ? AllOf(mesh.normals, "is a normal with NaN", isNumber) : positions;
+}
+
+/// Sound indices and finite vertices, and each further channel is absent or complete.
 inline testing::AssertionResult IsWellFormed(const RecordedMesh& mesh) {
     for (const size_t count : {mesh.normals.size(), mesh.texCoords.size()}) {
         if (count == 0 || count == mesh.positions.size()) continue;

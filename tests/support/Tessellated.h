@@ -19,7 +19,8 @@ struct Request {
     int detail = APrimitiveContext::kDefaultLOD;
     unsigned channels = kAllChannels;
 
-    APrimitiveContext Context() const {
+    // Inlined beside a request without an offset, GCC warns that the absent value may be read.
+    [[gnu::noinline]] APrimitiveContext Context() const {
         APrimitiveContext ctx;
         ctx.TessellateMode(mode);
         ctx.IsLeftHanded(leftHanded);

@@ -171,15 +171,46 @@ TYPED_TEST(AnalyticSurfaces, SurviveAnySizeAndCount) {
                 const RecordedMesh mesh = Tessellated(*shape, {.counts = {count, 5}});
                 EXPECT_TRUE(IndicesNameVertices(mesh));
                 if (!std::isfinite(x)) continue;
-                const auto isNumber = [](const vec3<float>& v) { return all(v == v); };
-                EXPECT_TRUE(AllOf(mesh.positions, "is NaN", isNumber));
-                EXPECT_TRUE(AllOf(mesh.normals, "is NaN", isNumber));
+                EXPECT_TRUE(HasNoNaN(mesh));
             }
             const RecordedMesh tooLarge = Tessellated(*shape, {.counts = {INT_MAX, INT_MAX}});
             EXPECT_FALSE(tooLarge.succeeded);
             EXPECT_TRUE(tooLarge.positions.empty());
         }
     }
+}
+
+TYPED_TEST(AnalyticSurfaces, SurviveAnyInterval) {
+    using Limits = std::numeric_limits<TypeParam>;
+    const ParamInterval<TypeParam> intervals[] = {{1, 0},
+                                                  {0.5, 0.5},
+                                                  {-Limits::max(), Limits::max()},
+                                                  {0, Limits::infinity()},
+                                                  {Limits::quiet_NaN(), 1}};
+    for (const auto& [name, shape, prototype, distance, area] : Specimens<TypeParam>({})) {
+        for (const auto& interval : intervals) {
+            SCOPED_TRACE(testing::PrintToString(std::pair(name, interval.LowerUpper())));
+            shape->IntervalU() = shape->IntervalV() = interval;
+            const RecordedMesh mesh = Tessellated(*shape, {.counts = {5, 4}});
+            EXPECT_EQ(mesh.positions.size(), 20u);
+            EXPECT_TRUE(IndicesNameVertices(mesh));
+            if (!std::isfinite(interval.Lower() + interval.Upper())) continue;
+            EXPECT_TRUE(HasNoNaN(mesh));
+            if (interval.Upper() > 1) continue;
+            EXPECT_TRUE(LiesOn(mesh, distance));
+        }
+    }
+}
+
+TYPED_TEST(AnalyticSurfaces, SurviveZeroAxes) {
+    using T = TypeParam;
+    const vec3<T> center(1, 2, 3), zero;
+    XPlane<T> plane(zero, center);
+    plane.SetWorldBox(SBox3(0, 0, 0, 1, 1, 1));
+    EXPECT_TRUE(IsWellFormed(Tessellated(plane)));
+    EXPECT_TRUE(IsWellFormed(Tessellated(Disk<T>(center, 2, zero))));
+    EXPECT_TRUE(IsWellFormed(Tessellated(Torus<T>(center, 3, 1, zero))));
+    EXPECT_TRUE(IsWellFormed(Tessellated(BoundedPlane<T>(center, zero, zero, zero))));
 }
 
 TEST(AnalyticSurfacesMemory, AnyAllocationMayFail) {

@@ -138,7 +138,9 @@ TEST(Torus, VerticesAreTheEvaluatedPointsOfTheIntervals) {
 }
 
 TEST(Torus, NormalsAreUnitForAnyAxisAndZeroWithoutATube) {
-    EXPECT_TRUE(HasUnitNormals(Tessellated(Torus<float>({}, 3, 1, {1, 2, 3}))));
+    for (const float minorRadius : {1.0f, 1e-30f, 3e38f}) {
+        EXPECT_TRUE(HasUnitNormals(Tessellated(Torus<float>({}, 3, minorRadius, {1, 2, 3}))));
+    }
     EXPECT_THAT(Tessellated(Torus<float>({}, 3, 0)).normals, testing::Each(Near(Point(), 0)));
 }
 

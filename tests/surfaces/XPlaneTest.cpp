@@ -47,6 +47,8 @@ TYPED_TEST(Planes, KeepAUnitNormal) {
         {Plane(Vector(3, 0, -4), 10), {0.6, 0, -0.8, 2}},
         {Plane(Vector(0, 3, 0), Vector(5, 7, 1)), {0, 1, 0, -7}},
         {Plane(1e30f, 0, 0, 1e30f), {1, 0, 0, 1}},
+        {Plane(Vector(0, 1e30f, 0), Vector(5, 7, 1)), {0, 1, 0, -7}},
+        {Plane(Vector(0, 1e-30f, 0), Vector(5, 7, 1)), {0, 1, 0, -7}},
         {Plane(0, 0, 0, 5), {0, 0, 0, 0}},
     };
     for (const auto& [plane, expected] : cases) {
@@ -94,6 +96,14 @@ TYPED_TEST(Planes, DrawASquareAboutTheWorldBox) {
         EXPECT_NEAR(Area(tilted) / (2 * range * range), 1, 1e-5);
         EXPECT_TRUE(Winds(tilted, Winding::kClockwise));
     }
+}
+
+TYPED_TEST(Planes, OneBeyondTheLargestNumberIsDrawnWithoutNaN) {
+    XPlane<TypeParam> plane(std::numeric_limits<TypeParam>::min(), 0, 0, 100);
+    plane.SetWorldBox(SBox3(0, 0, 0, 1, 1, 1));
+    const RecordedMesh mesh = Tessellated(plane, {.counts = {5, 4}});
+    EXPECT_EQ(mesh.positions.size(), 20u);
+    EXPECT_TRUE(HasNoNaN(mesh));
 }
 
 TYPED_TEST(Planes, HatchWindsInLines200Apart) {
@@ -152,8 +162,9 @@ TYPED_TEST(Planes, AnyCutIsConvexWithACornerOnEveryCrossedEdge) {
         };
         size_t crossedEdges = 0;
         for (int corner = 0; corner < 8; ++corner) {
-            for (const int bit : {1, 2, 4})
+            for (const int bit : {1, 2, 4}) {
                 crossedEdges += isAbove(corner) && !isAbove(corner ^ bit);
+            }
         }
 
         const Points polygon = Cut(plane, box);

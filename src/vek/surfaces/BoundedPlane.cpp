@@ -116,11 +116,11 @@ void BoundedPlane<T>::Reorder(int axis, vec3<T> (&corners)[4]) const {
 
     // Each diagonal as its lower and its upper end. The steeper one holds the extremes.
     const vec3<T> c10 = c00 + uEdge, c01 = c00 + vEdge, c11 = c10 + vEdge;
-    const auto main = uRise + vRise >= 0 ? std::pair(c00, c11) : std::pair(c11, c00);
-    const auto other = vRise < uRise ? std::pair(c01, c10) : std::pair(c10, c01);
-    const bool mainIsSteeper = uRise * vRise >= 0;
-    std::tie(corners[0], corners[3]) = mainIsSteeper ? main : other;
-    std::tie(corners[1], corners[2]) = mainIsSteeper ? other : main;
+    const auto first = uRise + vRise >= 0 ? std::pair(c00, c11) : std::pair(c11, c00);
+    const auto second = vRise < uRise ? std::pair(c01, c10) : std::pair(c10, c01);
+    const bool firstIsSteeper = uRise * vRise >= 0;
+    std::tie(corners[0], corners[3]) = firstIsSteeper ? first : second;
+    std::tie(corners[1], corners[2]) = firstIsSteeper ? second : first;
 }
 
 template <class T>

@@ -1,10 +1,10 @@
 #include "vek/surfaces/FlatGrid.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <utility>
 
+#include "vek/math/Saturated.h"
 #include "vek/primitives/ParamSteps.h"
 #include "vek/primitives/VertexWriter.h"
 
@@ -19,11 +19,7 @@ vec3<double> Rescaled(const vec3<double>& v) {
     return v * std::ldexp(1.0, -std::ilogb(largest));
 }
 
-/// A corner that has overflowed would give NaN where its weight is 0.
-vec3<double> Finite(const vec3<double>& corner) {
-    return componentwise([](double c) { return std::clamp(c, -DBL_MAX, DBL_MAX); }, corner);
-}
-
+/// Exact at both ends like `lerp`, and without its branches.
 vec3<double> Blend(const vec3<double>& from, const vec3<double>& to, double weight) {
     return (1 - weight) * from + weight * to;
 }
@@ -46,8 +42,9 @@ bool FlatGrid::Write(const VertexWriter& out, int columns, int rows) const {
 
     const vec3<float> facing(normal);
     for (const double t : ParamSteps<double>(0, 1, rows)) {
-        const vec3<double> left = Blend(Finite(a), Finite(c), t);
-        const vec3<double> right = Blend(Finite(b), Finite(d), t);
+        // A corner that has overflowed would give NaN where its weight is 0.
+        const vec3<double> left = Blend(Saturated<double>(a), Saturated<double>(c), t);
+        const vec3<double> right = Blend(Saturated<double>(b), Saturated<double>(d), t);
         for (const double s : ParamSteps<double>(0, 1, columns)) {
             out.Add(Blend(left, right, s), facing, vec2(s, t));
         }

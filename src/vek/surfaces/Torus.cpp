@@ -94,11 +94,13 @@ bool Torus<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
             }
         }
     };
-    // Under a rotation the outward direction is the normal already, which saves a root a vertex.
-    if (mMinorRadius != 0 && HasUnitAxes(frame)) {
+    if (mMinorRadius == 0) {
+        writeGrid([](const vec3<T>&) { return vec3<T>(); });
+    } else if (HasUnitAxes(frame)) {
+        // Under a rotation the outward direction is the normal already, which saves a root.
         writeGrid(std::identity());
     } else {
-        writeGrid([this](const vec3<T>& outward) { return NormalizeVec3(mMinorRadius * outward); });
+        writeGrid([](const vec3<T>& outward) { return NormalizeVec3(outward); });
     }
 
     const GridIndexer grid(columns, rows, out.FirstIndex(), GridIndexer::kMirrored);

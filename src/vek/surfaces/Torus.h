@@ -52,7 +52,8 @@ public:
     /// Around the torus's own box as the model matrix turns it, so not tight for a tilted axis.
     SBox3 BoundingBox() const override;
 
-    /// At least 3 x 3 vertices. The triangles wind the other way than those of other surfaces.
+    /// At least 3 x 3 vertices, whose normals are zero when the minor radius is. The triangles wind
+    /// the other way than those of other surfaces.
     bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts& counts,
                       const APrimitiveContext* ctx) const override;
 

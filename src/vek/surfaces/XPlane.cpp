@@ -1,12 +1,12 @@
 #include "vek/surfaces/XPlane.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "vek/curves/ListOfCurves.h"
 #include "vek/curves/Polyline.h"
 #include "vek/math/Constants.h"
+#include "vek/math/Saturated.h"
 #include "vek/primitives/SampleCounts.h"
 #include "vek/primitives/VertexWriter.h"
 #include "vek/surfaces/FlatGrid.h"
@@ -58,7 +58,7 @@ void AddHatch(ListOfCurves<T>& curves, const Side& left, const Side& right) {
 
 template <class T>
 void XPlane<T>::Set(const vec3<T>& normal, const vec3<T>& point) {
-    mCoefficients = {NormalizeVec3(normal), 0};
+    Set(normal, T{0});
     SetPointOnPlane(point);
 }
 
@@ -85,7 +85,7 @@ template <class T>
 vec3<T> XPlane<T>::GetPointOnPlane() const {
     const int axis = DominantDirectionIndex();
     vec3<T> point;
-    if (mCoefficients[axis] != 0) point[axis] = -D() / mCoefficients[axis];
+    if (mCoefficients[axis] != 0) point[axis] = Saturated<T>(-D() / mCoefficients[axis]);
     return point;
 }
 
@@ -103,11 +103,11 @@ void XPlane<T>::IntersectWithBox(const SBox3& box, ListOfPoints3D<T>& polygon) c
 
 template <class T>
 void XPlane<T>::SetWorldBox(const SBox3& box) {
-    const double range = kRangeInDiagonals * length(box.Max() - box.Min());
-    mRange = static_cast<float>(std::min<double>(range, FLT_MAX));
+    mRange = Saturated<float>(kRangeInDiagonals * length(box.Max() - box.Min()));
 
     const vec3<double> normal(PlaneNormal());
-    mCenter = vec3<T>(box.Center() - (dot(normal, box.Center()) + D()) * normal);
+    const double distance = Saturated<double>(dot(normal, box.Center()) + D());
+    mCenter = Saturated<T>(box.Center() - distance * normal);
     mWorldBox = box;
 }
 

@@ -93,8 +93,8 @@ private:
         const std::span<BoxPoint> later(mPoints.data() + index + 1, mCount - index - 1);
         for (const unsigned face : kFaceOrder) {
             const auto isOnFace = [face](const BoxPoint& point) { return point.faces & face; };
-            if (!isOnFace(mPoints[index]) || std::ranges::count_if(Points(), isOnFace) != 2)
-                continue;
+            if (!isOnFace(mPoints[index])) continue;
+            if (std::ranges::count_if(Points(), isOnFace) != 2) continue;
             if (const auto next = std::ranges::find_if(later, isOnFace); next != later.end()) {
                 std::iter_swap(later.begin(), next);
                 return;
