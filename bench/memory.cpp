@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "support/Goals.h"
-#include "vek/core/ObjModel.h"
-#include "vek/memory/HeapOperators.h"
-#include "vek/memory/IFixedBlockAllocator.h"
+#include "vek/memory/DefaultConcurrentFixedBlockedAllocator.h"
+#include "vek/memory/New.h"
 
 namespace VEK::Objects {
 namespace {
@@ -52,19 +51,32 @@ void Malloc(benchmark::State& state) {
         state, [] { return std::malloc(kBlockSize); }, [](void* p) { std::free(p); });
 }
 
+/// Each run has an allocator of its own, and inherits no blocks that other runs have shuffled.
+IFixedBlockAllocator* concurrent = nullptr;
+
+void MakeConcurrent(const benchmark::State&) {
+    concurrent =
+        New<DefaultConcurrentFixedBlockedAllocator>(nullptr, kBlockSize, kBlocksPerChunk, 0u);
+}
+
+void DeleteConcurrent(const benchmark::State&) { concurrent->Delete(); }
+
 void ConcurrentBlocks(benchmark::State& state) {
-    IFixedBlockAllocator& allocator =
-        *ObjModel::ConcurrentFixedBlockAllocatorCreator()->CreateFixedBlockAllocator(
-            nullptr, kBlockSize, kBlocksPerChunk, 0);
     AllocateThenFree(
-        state, [&] { return allocator.Allocate(); }, [&](void* p) { allocator.Deallocate(p); });
+        state, [] { return concurrent->Allocate(); }, [](void* p) { concurrent->Deallocate(p); });
 }
 
 BENCHMARK(ScalableMalloc)->Arg(kLargeBatch);
 BENCHMARK(Protocol)->Arg(kLargeBatch);
 BENCHMARK(Malloc)->Arg(kLargeBatch);
-BENCHMARK(ConcurrentBlocks)->Arg(kSmallBatch)->UseRealTime()->Threads(1)->Threads(8);
-BENCHMARK(ConcurrentBlocks)->Arg(kLargeBatch)->UseRealTime()->Threads(1)->Threads(8);
+BENCHMARK(ConcurrentBlocks)
+    ->Setup(MakeConcurrent)
+    ->Teardown(DeleteConcurrent)
+    ->Arg(kSmallBatch)
+    ->Arg(kLargeBatch)
+    ->UseRealTime()
+    ->Threads(1)
+    ->Threads(8);
 
 const Goal kProtocol("new and delete through the protocol", "Protocol/1000", Goal::kTimeAtMost, 1.5,
                      "ScalableMalloc/1000");
