@@ -114,16 +114,17 @@ private:
     std::mt19937 mEngine{1};
 };
 
-/// Every first shape is tested against every second: too many answers for the branch predictor to
-/// learn, from few enough shapes to stay in the cache.
-constexpr int kShapes = 256;
+/// Every first shape is tested against every second. The branch predictor learns the answers for 64
+/// shapes of each kind, which leaves the arithmetic and the call; for 256 it cannot.
+void ShapeCounts(benchmark::internal::Benchmark* benchmark) { benchmark->Arg(64)->Arg(256); }
 
 template <class First, class Second, class Convert, class Test>
 void TimePairs(benchmark::State& state, Convert convert, Test test) {
     std::vector<decltype(convert(First()))> firsts;
     std::vector<decltype(convert(Second()))> seconds;
     RandomShapes random;
-    for (int i = 0; i < kShapes; ++i) {
+    const int64_t count = state.range(0);
+    for (int i = 0; i < count; ++i) {
         First first;
         Second second;
         random.Draw(first);
@@ -139,7 +140,7 @@ void TimePairs(benchmark::State& state, Convert convert, Test test) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kShapes * kShapes);
+    state.SetItemsProcessed(state.iterations() * count * count);
     state.counters["hit rate"] = static_cast<double>(hits) / state.items_processed();
 }
 
@@ -167,22 +168,28 @@ struct Pairing {
 };
 
 using RaySphere = Pairing<TextbookRay, TextbookSphere, float, float>;
-BENCHMARK(RaySphere::TimeLibrary);
-BENCHMARK(RaySphere::TimeTextbook);
-const Goal kRaySphereGoal("Ray and sphere against the textbook", "RaySphere::TimeLibrary",
-                          Goal::kTimeAtMost, 1.3, "RaySphere::TimeTextbook");
+BENCHMARK(RaySphere::TimeLibrary)->Apply(ShapeCounts);
+BENCHMARK(RaySphere::TimeTextbook)->Apply(ShapeCounts);
+const Goal kRaySphereGoals[] = {
+    {"Ray and sphere against the textbook, 4,096 pairs", "RaySphere::TimeLibrary/64", Goal::kTimeAtMost, 1.3, "RaySphere::TimeTextbook/64"},
+    {"Ray and sphere against the textbook, 65,536 pairs", "RaySphere::TimeLibrary/256", Goal::kTimeAtMost, 1.3, "RaySphere::TimeTextbook/256"},
+};
 
 using RayBox = Pairing<TextbookBox, TextbookRay, float, float>;
-BENCHMARK(RayBox::TimeLibrary);
-BENCHMARK(RayBox::TimeTextbook);
-const Goal kRayBoxGoal("Ray and box against the textbook", "RayBox::TimeLibrary", Goal::kTimeAtMost,
-                       1.3, "RayBox::TimeTextbook");
+BENCHMARK(RayBox::TimeLibrary)->Apply(ShapeCounts);
+BENCHMARK(RayBox::TimeTextbook)->Apply(ShapeCounts);
+const Goal kRayBoxGoals[] = {
+    {"Ray and box against the textbook, 4,096 pairs", "RayBox::TimeLibrary/64", Goal::kTimeAtMost, 1.3, "RayBox::TimeTextbook/64"},
+    {"Ray and box against the textbook, 65,536 pairs", "RayBox::TimeLibrary/256", Goal::kTimeAtMost, 1.3, "RayBox::TimeTextbook/256"},
+};
 
 using SphereBounds = Pairing<TextbookBounds, TextbookSphere>;
-BENCHMARK(SphereBounds::TimeLibrary);
-BENCHMARK(SphereBounds::TimeTextbook);
-const Goal kSphereBoundsGoal("Sphere and SBox3 against the textbook", "SphereBounds::TimeLibrary",
-                             Goal::kTimeAtMost, 1.3, "SphereBounds::TimeTextbook");
+BENCHMARK(SphereBounds::TimeLibrary)->Apply(ShapeCounts);
+BENCHMARK(SphereBounds::TimeTextbook)->Apply(ShapeCounts);
+const Goal kSphereBoundsGoals[] = {
+    {"Sphere and SBox3 against the textbook, 4,096 pairs", "SphereBounds::TimeLibrary/64", Goal::kTimeAtMost, 1.3, "SphereBounds::TimeTextbook/64"},
+    {"Sphere and SBox3 against the textbook, 65,536 pairs", "SphereBounds::TimeLibrary/256", Goal::kTimeAtMost, 1.3, "SphereBounds::TimeTextbook/256"},
+};
 
 }  // namespace
 }  // namespace VEK::Objects

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <initializer_list>
 #include <map>
 
@@ -15,6 +16,7 @@ namespace VEK::Objects {
 namespace {
 
 using namespace Oracle;
+using Testing::OtherPrecision;
 
 template <class T>
 using Catalogue = Testing::OpenCatalogue<T>;
@@ -137,6 +139,21 @@ private:
     vec3<T> mHeading{0, 0, 1};
 };
 
+template <class T, class U = OtherPrecision<T>>
+XPlane<U> InOtherPrecision(const XPlane<T>& plane) {
+    return XPlane<U>(vec4<U>(plane.Coefficients()));
+}
+
+template <class T, class U = OtherPrecision<T>>
+BoundedPlane<U> InOtherPrecision(const BoundedPlane<T>& patch) {
+    return {vec3<U>(patch.Origin()), vec3<U>(patch.UAxis()), vec3<U>(patch.VAxis()), {}};
+}
+
+template <class T, class U = OtherPrecision<T>>
+Ray<U> InOtherPrecision(const Ray<T>& ray) {
+    return {vec3<U>(ray.Origin()), vec3<U>(ray.Direction())};
+}
+
 template <class T>
 class BruteForce : public testing::Test {
 protected:
@@ -218,6 +235,11 @@ protected:
                 return Catalogue<T>::Intersect(ray, solid, tmin, tmax);
             }
         });
+        if constexpr (std::derived_from<Solid, TruncatedCone<T>>) {
+            ExpectChord(Excess(solid), ray.Inner(), 0, [&](T& tmin, T& tmax) {
+                return solid.Intersect(InOtherPrecision(ray), tmin, tmax);
+            });
+        }
     }
 
 private:
@@ -250,13 +272,14 @@ TYPED_TEST(BruteForce, LineAndPlane) {
         const bool crosses = climb > 1e-3;
         if (std::abs(start) < kMargin || (!crosses && climb > 5e-7)) return;
 
-        T t[4] = {};
+        T t[5] = {};
         this->Expect(crosses && start * heightAt(1e6) < 0,
                      {Catalogue<T>::Intersect(ray, plane, t[0])});
         this->Expect(
             crosses,
             {ray.Inner().Intersect(plane, t[1]), Catalogue<T>::Intersect(ray.Inner(), plane, t[2]),
-             Catalogue<T>::Intersect(XLine<T>(ray.Origin(), ray.Direction()), plane, t[3])});
+             Catalogue<T>::Intersect(XLine<T>(ray.Origin(), ray.Direction()), plane, t[3]),
+ ray.Inner().Intersect(InOtherPrecision(plane), t[4])});
         if (!crosses) return;
         for (const T at : t) EXPECT_NEAR(heightAt(at), 0, 1e-5 * (1 + std::abs(at)));
     });
@@ -275,11 +298,13 @@ TYPED_TEST(BruteForce, LineAndPlaneSet) {
         };
         const Ray<T> ray = draw.AnyRay();
         const XLine<T> line(ray.Origin(), ray.Direction());
+        const XPlaneSet<OtherPrecision<T>> converted(set);
         this->ExpectChord(region, ray.Inner(), 0,
                           [&](T& a, T& b) { return Catalogue<T>::Intersect(ray, set, a, b); });
         this->ExpectChord(
             region, line.Inner(), -kFar,
             [&](T& a, T& b) { return line.Inner().Intersect(set, a, b); },
+            [&](T& a, T& b) { return line.Inner().Intersect(converted, a, b); },
             [&](T& a, T& b) { return Catalogue<T>::Intersect(line.Inner(), set, a, b); },
             [&](T& a, T& b) { return Catalogue<T>::Intersect(line, set, a, b); });
     });
@@ -290,16 +315,16 @@ TYPED_TEST(BruteForce, LineAndPatch) {
     this->Repeat([&](Shapes<T>& draw) {
         const BoundedPlane<T> patch = draw.AnyPatch();
         const Linear<T> line = draw.AnyRay().Inner();
-        if (std::abs(dot(line.Direction(), patch.Normal())) < 0.05) return;
         const auto offLine = [&](const Point& p) {
             return length(cross(p - Point(line.Point()), Point(line.Direction())));
         };
         const double apart = LeastOver(offLine, patch);
-        if (apart > 1e-4 && apart < kMargin) return;
+        const bool isGrazing = std::abs(dot(line.Direction(), patch.Normal())) < 0.05;
+        if (apart < kMargin && (apart > 1e-4 || isGrazing)) return;
 
-        T t[2] = {};
+        T t[3] = {};
         this->Expect(apart < kMargin,
-                     {line.Intersect(patch, t[0]), Catalogue<T>::Intersect(patch, line, t[1])});
+                     {line.Intersect(patch, t[0]), Catalogue<T>::Intersect(patch, line, t[1]), line.Intersect(InOtherPrecision(patch), t[2])});
         if (apart > kMargin) return;
         for (const T at : t)
             EXPECT_LT(LeastOver(BallExcess(Point(line.PointAtDistance(at)), 0), patch), 1e-3);

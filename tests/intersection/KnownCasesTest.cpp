@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <numbers>
-#include <type_traits>
 #include <utility>
 
 #include "OpenCatalogue.h"
@@ -15,12 +15,10 @@ namespace VEK::Objects {
 namespace {
 
 using Testing::Near;
+using Testing::OtherPrecision;
 
 template <class T>
 using Catalogue = Testing::OpenCatalogue<T>;
-
-template <class T>
-using OtherPrecision = std::conditional_t<std::is_same_v<T, float>, double, float>;
 
 constexpr double kUnwritten = 77;
 constexpr double kPi = std::numbers::pi;
@@ -144,6 +142,25 @@ TYPED_TEST(Contact, RaysWriteWhatTheyReached) {
     EXPECT_THAT(FromMember<T>(cylinder, Ray<T>({0, 0, -3}, {0, 0, 1})), Hit(3, 5));
     EXPECT_THAT(FromMember<T>(cylinder, Ray<T>({2, 0, -3}, {0, 0, 1})), Miss(3, 5));
     EXPECT_THAT(FromMember<T>(cylinder, Ray<T>({-5, 1, 2}, {1, 0, 0})), Hit(5, 5)) << "tangent";
+}
+
+TYPED_TEST(Contact, RayWithoutDirectionMeetsTheSolidsThatHoldItsOrigin) {
+    using T = TypeParam;
+    for (const T length : {T(0), std::numeric_limits<T>::min()}) {
+        for (const auto& [x, isInside] : {std::pair<T, bool>(0.5, true), {-3, false}}) {
+            const Ray<T> ray({x, 0, 0}, {length, 0, 0});
+            EXPECT_EQ(FromMember<T>(Sphere<T>(), ray).x, isInside);
+            EXPECT_EQ(FromMember<T>(Box<T>(), ray).x, isInside);
+            EXPECT_EQ(FromMember<T>(Cylinder<T>({0, 0, -1}, {0, 0, 1}, 2, 1), ray).x, isInside);
+        }
+    }
+}
+
+TYPED_TEST(Contact, DistantSphereIsNotLostToRounding) {
+    using T = TypeParam;
+    const Ray<T> ray({}, {1, 0, 0});
+    EXPECT_EQ(FromMember<T>(Sphere<T>({1e5, 0.9, 0}, 1), ray).x, 1);
+    EXPECT_EQ(FromMember<T>(Sphere<T>({1e5, 1.1, 0}, 1), ray).x, 0);
 }
 
 TYPED_TEST(Contact, RayInAPlaneWithTheConesAxisIsClippedByTheSide) {
@@ -302,6 +319,7 @@ TYPED_TEST(Contact, PatchAgainstRoundShapes) {
     EXPECT_TRUE(Patch<T>({0, -3, -4}, {-1, 4, 4}, {-2, -4, -1}).Intersect(2, 1));
     EXPECT_TRUE(Patch<T>({-10, -10, 0}, {20, 0, 0}, {0, 20, 0}).Intersect(1, 0.5));
     EXPECT_TRUE(Patch<T>({-0.005, -0.005, 0}, {0.01, 0, 0}, {0, 0.01, 0}).Intersect(1e-3, 1e-3));
+    EXPECT_FALSE(Patch<T>({9, -1e10, -1e10}, {0, 2e10, 0}, {0, 0, 2e10}).Intersect(1, 1));
     EXPECT_TRUE(
         Catalogue<T>::Intersect(Patch<T>({}, {2, 0, 0}, {3, 1, 0}), Sphere<T>({0, -1, 0}, 1.5)));
 
@@ -334,17 +352,61 @@ TYPED_TEST(Contact, SegmentIsCutAtAHeight) {
     EXPECT_THAT(cut, Near(vec3<T>(1, 2, 3), 0));
 }
 
-TEST(ContactInDouble, BoxesAreSeenInSinglePrecision) {
-    constexpr double kHair = 1e-10;
-    EXPECT_TRUE(Sphere<double>().Intersect(SBox3(1 + kHair, -1, -1, 2, 1, 1)));
-    EXPECT_TRUE(Sphere<double>({}, 1 + kHair).ContainedIn(kCube));
-    EXPECT_TRUE(Patch<double>({}, {1 + kHair, 0, 0}, {0, 1, 0}).ContainedIn(kCube));
+/// Along each axis in turn, since a vectoriser treats the components differently.
+class SinglePrecision : public testing::TestWithParam<int> {
+protected:
+    static constexpr double kHair = 1e-10;
 
+    static vec3<double> Axis(int turns) {
+        vec3<double> axis;
+        axis[(GetParam() + turns) % 3] = 1;
+        return axis;
+    }
+
+    const vec3<double> x = Axis(0), y = Axis(1), z = Axis(2);
+};
+INSTANTIATE_TEST_SUITE_P(Contact, SinglePrecision, testing::Range(0, 3));
+
+TEST_P(SinglePrecision, SphereSeesARoundedAlignedBox) {
+    const Sphere<double> unit;
+    EXPECT_TRUE(unit.Intersect(SBox3((1 + kHair) * x, 2 * x)));
+    EXPECT_TRUE(unit.Intersect(SBox3(-2 * x, (-1 - kHair) * x)));
+    EXPECT_FALSE(unit.Contain(SBox3((kHair - 1) * x, 0.5 * x)));
+    EXPECT_FALSE(unit.Contain(SBox3(-0.5 * x, (1 - kHair) * x)));
+}
+
+TEST_P(SinglePrecision, AlignedBoxHoldsRoundedPoints) {
+    for (const vec3<double>& shift : {kHair * x, -kHair * x}) {
+        EXPECT_TRUE(Sphere<double>(shift, 1).ContainedIn(kCube));
+        EXPECT_TRUE(Patch<double>(shift - x, 2 * x, y).ContainedIn(kCube));
+        EXPECT_TRUE(Box<double>(shift, x, y, z, 1, 1, 1).ContainedIn(kCube));
+    }
+}
+
+TEST_P(SinglePrecision, SphereSeesTheRoundedLengthsAndAxesOfABox) {
     Box<double> box;
-    box.Length(1 + kHair, 1, 1);
-    EXPECT_TRUE(box.ContainedIn(kCube));
-    box.Length(1 - kHair, 1, 1);
-    EXPECT_TRUE(box.Intersect(Sphere<double>({2, 0, 0}, 1)));
+    box.Length(1 - kHair, 1 - kHair, 1 - kHair);
+    EXPECT_TRUE(box.Intersect(Sphere<double>(2 * x, 1)));
+    EXPECT_TRUE(box.Intersect(Sphere<double>(-2 * x, 1)));
+
+    // In single precision 0.6 grows by 2e-8, which moves the point out of the box.
+    const Box<double> tilted({}, 0.6 * x + 0.8 * y, 0.6 * y - 0.8 * x, z, 3, 9, 9);
+    EXPECT_FALSE(tilted.Intersect(Sphere<double>(5 * x, kHair)));
+}
+
+TEST_P(SinglePrecision, PatchIsRoundedAgainstTheEdgesOfAnAlignedBox) {
+    // The patch's first edge passes an edge of the cube a hair away.
+    const auto patch = Patch<double>((2 + kHair) * x, 2 * (y - x), x + y);
+    EXPECT_TRUE(patch.Intersect(kCube));
+
+    const vec3<double> half = (1 - kHair) * x + y + z;
+    EXPECT_TRUE(Patch<double>(2 * x, 2 * (y - x), x + y).Intersect(SBox3(-half, half)));
+}
+
+TEST_P(SinglePrecision, FloatCylinderRoundsADoubleRay) {
+    const Cylinder<float> cylinder({}, vec3<float>(y), 2, 1);
+    const Ray<double> tangent((1 + kHair) * x + y - 5 * z, z);
+    EXPECT_THAT(FromMember<float>(cylinder, tangent), Hit(5, 5));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <type_traits>
+
 #include "vek/intersection/IntersectionTest.h"
 
 namespace VEK::Objects::Testing {
+
+template <class T>
+using OtherPrecision = std::conditional_t<std::is_same_v<T, float>, double, float>;
 
 /// The catalogue with its protected tests.
 template <class T>

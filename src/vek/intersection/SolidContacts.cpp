@@ -47,7 +47,7 @@ bool TruncatedCone<T>::Intersect(const Sphere<T>& sphere) const {
 template <class T>
 template <class U>
 bool TruncatedCone<T>::Intersect(const Ray<U>& ray, T& tmin, T& tmax) const {
-    return RayMeets(PlainIn<T>(ray.Inner()), Plain(*this), tmin, tmax);
+    return RayMeets(PlainIn<T>(ray), Plain(*this), tmin, tmax);
 }
 
 template <class T>
@@ -63,7 +63,7 @@ bool Cylinder<T>::Intersect(const Sphere<T>& sphere) const {
 template <class T>
 template <class U>
 bool Cylinder<T>::Intersect(const Ray<U>& ray, T& tmin, T& tmax) const {
-    return RayMeets(PlainIn<T>(ray.Inner()), AsCone(*this), tmin, tmax);
+    return RayMeets(PlainIn<T>(ray), AsCone(*this), tmin, tmax);
 }
 
 template <class T>

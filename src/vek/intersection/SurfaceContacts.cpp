@@ -109,7 +109,7 @@ bool Sphere<T>::ContainedIn(const SBox3& box) const {
 
 template <class T>
 bool Sphere<T>::Contain(const SBox3& box) const {
-    return Encloses(Plain(*this), detail::InFloat(box));
+    return Encloses(Plain(*this), box);
 }
 
 template <class T>

@@ -1,16 +1,13 @@
 #include "vek/math/SBox3.h"
 
+#include "vek/math/Rounding.h"
+
 namespace VEK::Objects {
 
 constinit vec3<double> detail::PlainBounds::mInfinity(kEmptyBound, kEmptyBound, kEmptyBound);
 
 void detail::PlainBounds::RoundToFloat() {
-    const auto rounded = [](double bound) -> double {
-        // GCC 12 drops a narrowing that is widened again once it has vectorised the two.
-        const volatile float narrow = static_cast<float>(bound);
-        return narrow;
-    };
-    Store(componentwise(rounded, mMin), componentwise(rounded, mMax));
+    Store(RoundedToFloat(mMin), RoundedToFloat(mMax));
 }
 
 void SBox3::Set(const SBox3& other) {

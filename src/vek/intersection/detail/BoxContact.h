@@ -60,8 +60,8 @@ bool IsApartAlongCoordinates(const PlainPatch<T>& patch, const SBox3& box) {
 /// The box's size and the patch's place in it are taken in single precision.
 template <class T>
 bool IsApartAcrossEdges(const PlainPatch<T>& patch, const SBox3& box) {
-    const vec3<T> half(Narrowed(box.RadiusVector()));
-    const vec3<T> offset(Narrowed(vec3<double>(patch.corner) - box.Center()));
+    const vec3<T> half = Narrowed<T>(box.RadiusVector());
+    const vec3<T> offset = Narrowed<T>(vec3<double>(patch.corner) - box.Center());
     const auto separates = [&](const vec3<T>& axis) {
         const auto [low, high] = ShadowOfEdges(patch, axis);
         const T corner = dot(offset, axis), reach = dot(half, abs(axis));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "vek/intersection/detail/PlainShapes.h"
@@ -93,17 +94,31 @@ bool LineMeets(const PlainLine<T>& line, const PlainPatch<T>& patch, T& t) {
     return true;
 }
 
+/// Half the chord of a line that passes the sphere's centre at the length of `offset`. None for a
+/// line that misses the sphere or only touches it.
+template <class T>
+inline std::optional<T> HalfChord(const PlainSphere<T>& sphere, const vec3<T>& offset) {
+    const T squared = Squared(sphere.radius) - lengthSquared(offset);
+    return squared >= kTolerance ? std::optional(std::sqrt(squared)) : std::nullopt;
+}
+
 template <class T>
 inline bool RayMeets(const PlainLine<T>& ray, const PlainSphere<T>& sphere, T& tmin, T& tmax) {
     const vec3<T> toCenter = sphere.center - ray.point;
-    const T middle = dot(toCenter, ray.direction);
-    const T halfSquared = Squared(sphere.radius) - lengthSquared(toCenter - middle * ray.direction);
-    if (!(halfSquared >= kTolerance)) return false;
+    std::optional<T> half = HalfChord(sphere, cross(toCenter, ray.direction));
+    if (!half) return false;
 
-    const T half = std::sqrt(halfSquared);
-    tmin = middle - half;
-    tmax = middle + half;
-    return middle + half >= 0;
+    // The cross product is the quickest way to the line's distance, but it is zero for a ray
+    // without direction. A sphere that lies wholly ahead proves that there is one.
+    const T middle = dot(toCenter, ray.direction);
+    const bool isAhead = middle > *half;
+    if (!isAhead) [[unlikely]] {
+        half = HalfChord(sphere, toCenter - middle * ray.direction);
+        if (!half) return false;
+    }
+    tmin = middle - *half;
+    tmax = middle + *half;
+    return isAhead || middle + *half >= 0;
 }
 
 /// Narrows `chord` to the slab whose middle plane is `distance` away and is neared at `speed`.
@@ -141,7 +156,7 @@ inline bool ClipToConeSide(Chord<double>& chord, const vec3<double>& offset,
     const double a = lengthSquared(drift) - Squared(growth);
     const double b = dot(offset, drift) - radius * growth;
     const double c = lengthSquared(offset) - Squared(radius);
-    if (a == 0 && b == 0) return c <= 0;
+    if (a == 0 && (b == 0 || growth == 0)) return c <= 0;
 
     // b^2 - a c, in the form that does not cancel for a distant origin.
     const double discriminant =

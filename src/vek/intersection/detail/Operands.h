@@ -1,12 +1,14 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <span>
 
 #include "vek/curves/Circle.h"
 #include "vek/curves/Linear.h"
 #include "vek/curves/Ray.h"
 #include "vek/intersection/detail/PlainShapes.h"
+#include "vek/math/Rounding.h"
 #include "vek/solids/Box.h"
 #include "vek/solids/Cylinder.h"
 #include "vek/solids/TruncatedCone.h"
@@ -21,9 +23,13 @@
 
 namespace VEK::Objects::detail {
 
+/// A ray that is narrowed stays so in a test that works in double.
 template <class T, class U>
-PlainLine<T> PlainIn(const Linear<U>& line) {
-    return {vec3<T>(line.Point()), vec3<T>(line.Direction())};
+PlainLine<T> PlainIn(const Ray<U>& ray) {
+    const auto converted = [](const vec3<U>& v) {
+        return vec3<T>(std::same_as<T, float> ? RoundedToFloat(v) : v);
+    };
+    return {converted(ray.Origin()), converted(ray.Direction())};
 }
 
 template <class T, class U>
@@ -33,7 +39,7 @@ PlainPatch<T> PlainIn(const BoundedPlane<U>& patch) {
 
 template <class T>
 PlainLine<T> Plain(const Linear<T>& line) {
-    return PlainIn<T>(line);
+    return {line.Point(), line.Direction()};
 }
 
 template <class T>

@@ -85,7 +85,8 @@ bool EdgeMeets(const vec3<T>& lower, const vec3<T>& upper, const ZCylinder<T>& c
 /// it, and any one point of the section tells which.
 template <class T>
 bool FaceMeets(const PlainPatch<T>& patch, const ZCylinder<T>& cylinder) {
-    const vec3<T> normal = NormalizeVec3(cross(patch.u, patch.v));
+    // In double, since the normal's squared length is a fourth power of the edges.
+    const vec3<T> normal(NormalizeVec3(cross(vec3<double>(patch.u), vec3<double>(patch.v))));
     vec3<T> low, high;
     CylinderExtremePoints(cylinder.halfHeight, cylinder.radius, normal, low, high);
     const T height = dot(patch.corner, normal), reach = dot(high, normal);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <span>
 
 #include "vek/curves/AngleRange.h"
+#include "vek/math/Rounding.h"
 #include "vek/math/SBox3.h"
 #include "vek/math/Vector.h"
 
@@ -116,10 +118,14 @@ constexpr T Squared(T x) {
     return x * x;
 }
 
-/// Rounded to single precision and widened again.
-template <class T>
-vec3<T> Narrowed(const vec3<T>& v) {
-    return vec3<T>(vec3<float>(v));
+/// In the precision `T`, having passed through single precision.
+template <class T, class U>
+vec3<T> Narrowed(const vec3<U>& v) {
+    if constexpr (std::same_as<T, float>) {
+        return vec3<T>(v);
+    } else {
+        return vec3<T>(RoundedToFloat(v));
+    }
 }
 
 /// `v` in the half-plane that holds it and `axis`: x away from the axis, y along it. A solid of
@@ -160,8 +166,8 @@ Extremes<vec3<double>> ExtremeCorners(const SBox3& box, const vec3<T>& direction
 /// The point is taken in single precision, and the faces count as inside.
 template <class T>
 bool Encloses(const SBox3& box, const vec3<T>& point) {
-    const auto within = [](double min, float c, double max) { return min <= c && c <= max; };
-    return all(componentwise(within, box.Min(), vec3<float>(point), box.Max()));
+    const auto within = [](double min, T c, double max) { return min <= c && c <= max; };
+    return all(componentwise(within, box.Min(), RoundedToFloat(point), box.Max()));
 }
 
 }  // namespace VEK::Objects::detail

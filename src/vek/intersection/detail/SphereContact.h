@@ -15,33 +15,37 @@ bool Meets(const PlainSphere<T>& sphere, const PlainPlane<T>& plane) {
     return std::abs(plane.HeightOf(sphere.center)) <= sphere.radius;
 }
 
-/// An axis-aligned box as the sphere tests see it: in single precision.
-struct FloatBounds {
-    vec3<float> min, max;
+/// An axis-aligned box as the sphere tests see it: rounded to single precision.
+template <class T>
+struct RoundedBounds {
+    template <class U>
+    RoundedBounds(const vec3<U>& min, const vec3<U>& max)
+        : min(Narrowed<T>(min)), max(Narrowed<T>(max)) {}
+
+    vec3<T> min, max;
 };
 
-inline FloatBounds InFloat(const SBox3& box) {
-    return {vec3<float>(box.Min()), vec3<float>(box.Max())};
-}
-
 template <class T>
-inline bool Meets(const PlainSphere<T>& sphere, const FloatBounds& box) {
-    const vec3<T> nearest =
-        componentMin(componentMax(sphere.center, vec3<T>(box.min)), vec3<T>(box.max));
+inline bool Meets(const PlainSphere<T>& sphere, const RoundedBounds<T>& box) {
+    const vec3<T> nearest = componentMin(componentMax(sphere.center, box.min), box.max);
     return lengthSquared(nearest - sphere.center) <= Squared(sphere.radius);
 }
 
 /// Strictly: a corner on the sphere is outside.
 template <class T>
-bool Encloses(const PlainSphere<T>& sphere, const FloatBounds& box) {
-    const vec3<T> toFarthest =
-        componentMax(sphere.center - vec3<T>(box.min), vec3<T>(box.max) - sphere.center);
+bool Encloses(const PlainSphere<T>& sphere, const RoundedBounds<T>& box) {
+    const vec3<T> toFarthest = componentMax(sphere.center - box.min, box.max - sphere.center);
     return lengthSquared(toFarthest) < Squared(sphere.radius);
 }
 
 template <class T>
 inline bool Meets(const PlainSphere<T>& sphere, const SBox3& box) {
-    return !box.IsEmpty() && Meets(sphere, InFloat(box));
+    return !box.IsEmpty() && Meets(sphere, RoundedBounds<T>(box.Min(), box.Max()));
+}
+
+template <class T>
+bool Encloses(const PlainSphere<T>& sphere, const SBox3& box) {
+    return Encloses(sphere, RoundedBounds<T>(box.Min(), box.Max()));
 }
 
 template <class T>
@@ -54,13 +58,13 @@ bool Encloses(const SBox3& box, const PlainSphere<T>& sphere) {
 template <class T>
 PlainSphere<T> InFrameOf(const PlainBox<T>& box, const PlainSphere<T>& sphere) {
     const vec3<T> offset = sphere.center - box.center;
-    const auto along = [&](int i) { return dot(offset, Narrowed(box.axes[i])); };
+    const auto along = [&](int i) { return dot(offset, RoundedToFloat(box.axes[i])); };
     return {{along(0), along(1), along(2)}, sphere.radius};
 }
 
 template <class T>
-FloatBounds InOwnFrame(const PlainBox<T>& box) {
-    return {vec3<float>(-box.halfLengths), vec3<float>(box.halfLengths)};
+RoundedBounds<T> InOwnFrame(const PlainBox<T>& box) {
+    return {-box.halfLengths, box.halfLengths};
 }
 
 template <class T>
