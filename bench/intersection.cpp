@@ -171,24 +171,30 @@ using RaySphere = Pairing<TextbookRay, TextbookSphere, float, float>;
 BENCHMARK(RaySphere::TimeLibrary)->Apply(ShapeCounts);
 BENCHMARK(RaySphere::TimeTextbook)->Apply(ShapeCounts);
 const Goal kRaySphereGoals[] = {
-    {"Ray and sphere against the textbook, 4,096 pairs", "RaySphere::TimeLibrary/64", Goal::kTimeAtMost, 1.3, "RaySphere::TimeTextbook/64"},
-    {"Ray and sphere against the textbook, 65,536 pairs", "RaySphere::TimeLibrary/256", Goal::kTimeAtMost, 1.3, "RaySphere::TimeTextbook/256"},
+    {"Ray and sphere against the textbook, 4,096 pairs", "RaySphere::TimeLibrary/64",
+     Goal::kTimeAtMost, 1.3, "RaySphere::TimeTextbook/64"},
+    {"Ray and sphere against the textbook, 65,536 pairs", "RaySphere::TimeLibrary/256",
+     Goal::kTimeAtMost, 1.3, "RaySphere::TimeTextbook/256"},
 };
 
 using RayBox = Pairing<TextbookBox, TextbookRay, float, float>;
 BENCHMARK(RayBox::TimeLibrary)->Apply(ShapeCounts);
 BENCHMARK(RayBox::TimeTextbook)->Apply(ShapeCounts);
 const Goal kRayBoxGoals[] = {
-    {"Ray and box against the textbook, 4,096 pairs", "RayBox::TimeLibrary/64", Goal::kTimeAtMost, 1.3, "RayBox::TimeTextbook/64"},
-    {"Ray and box against the textbook, 65,536 pairs", "RayBox::TimeLibrary/256", Goal::kTimeAtMost, 1.3, "RayBox::TimeTextbook/256"},
+    {"Ray and box against the textbook, 4,096 pairs", "RayBox::TimeLibrary/64", Goal::kTimeAtMost,
+     1.3, "RayBox::TimeTextbook/64"},
+    {"Ray and box against the textbook, 65,536 pairs", "RayBox::TimeLibrary/256", Goal::kTimeAtMost,
+     1.3, "RayBox::TimeTextbook/256"},
 };
 
 using SphereBounds = Pairing<TextbookBounds, TextbookSphere>;
 BENCHMARK(SphereBounds::TimeLibrary)->Apply(ShapeCounts);
 BENCHMARK(SphereBounds::TimeTextbook)->Apply(ShapeCounts);
 const Goal kSphereBoundsGoals[] = {
-    {"Sphere and SBox3 against the textbook, 4,096 pairs", "SphereBounds::TimeLibrary/64", Goal::kTimeAtMost, 1.3, "SphereBounds::TimeTextbook/64"},
-    {"Sphere and SBox3 against the textbook, 65,536 pairs", "SphereBounds::TimeLibrary/256", Goal::kTimeAtMost, 1.3, "SphereBounds::TimeTextbook/256"},
+    {"Sphere and SBox3 against the textbook, 4,096 pairs", "SphereBounds::TimeLibrary/64",
+     Goal::kTimeAtMost, 1.3, "SphereBounds::TimeTextbook/64"},
+    {"Sphere and SBox3 against the textbook, 65,536 pairs", "SphereBounds::TimeLibrary/256",
+     Goal::kTimeAtMost, 1.3, "SphereBounds::TimeTextbook/256"},
 };
 
 }  // namespace

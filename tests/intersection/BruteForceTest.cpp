@@ -279,7 +279,7 @@ TYPED_TEST(BruteForce, LineAndPlane) {
             crosses,
             {ray.Inner().Intersect(plane, t[1]), Catalogue<T>::Intersect(ray.Inner(), plane, t[2]),
              Catalogue<T>::Intersect(XLine<T>(ray.Origin(), ray.Direction()), plane, t[3]),
- ray.Inner().Intersect(InOtherPrecision(plane), t[4])});
+             ray.Inner().Intersect(InOtherPrecision(plane), t[4])});
         if (!crosses) return;
         for (const T at : t) EXPECT_NEAR(heightAt(at), 0, 1e-5 * (1 + std::abs(at)));
     });
@@ -324,7 +324,8 @@ TYPED_TEST(BruteForce, LineAndPatch) {
 
         T t[3] = {};
         this->Expect(apart < kMargin,
-                     {line.Intersect(patch, t[0]), Catalogue<T>::Intersect(patch, line, t[1]), line.Intersect(InOtherPrecision(patch), t[2])});
+                     {line.Intersect(patch, t[0]), Catalogue<T>::Intersect(patch, line, t[1]),
+                      line.Intersect(InOtherPrecision(patch), t[2])});
         if (apart > kMargin) return;
         for (const T at : t)
             EXPECT_LT(LeastOver(BallExcess(Point(line.PointAtDistance(at)), 0), patch), 1e-3);

@@ -6,9 +6,7 @@ namespace VEK::Objects {
 
 constinit vec3<double> detail::PlainBounds::mInfinity(kEmptyBound, kEmptyBound, kEmptyBound);
 
-void detail::PlainBounds::RoundToFloat() {
-    Store(RoundedToFloat(mMin), RoundedToFloat(mMax));
-}
+void detail::PlainBounds::RoundToFloat() { Store(RoundedToFloat(mMin), RoundedToFloat(mMax)); }
 
 void SBox3::Set(const SBox3& other) {
     Store(other.Min(), other.Max());
