@@ -74,7 +74,10 @@ public:
         if (mSlot) RefCountedLifetime<X*>::Replace(*mSlot, value);
         return *this;
     }
-    RefCountedValueRef& operator=(const RefCountedValueRef& other) { return *this = other.Get(); }
+    RefCountedValueRef& operator=(const RefCountedValueRef& other) {
+        if (this != &other) *this = other.Get();
+        return *this;
+    }
 
     X* Get() const { return mSlot ? *mSlot : nullptr; }
     operator X*() const { return Get(); }

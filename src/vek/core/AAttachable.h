@@ -21,6 +21,7 @@ public:
     /// Attachments belong to the object, not to its value: a copy has none, and assignment leaves
     /// the target's alone.
     AAttachable(const AAttachable&) noexcept {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     AAttachable& operator=(const AAttachable&) noexcept { return *this; }
 
     ~AAttachable() { ClearAttachments(); }

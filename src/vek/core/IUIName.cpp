@@ -11,7 +11,7 @@ AUIName::AUIName(const KString* text) { AUIName::UIName(text); }
 AUIName::AUIName(const AUIName& other) : AUIName(other.mUIName) {}
 
 AUIName& AUIName::operator=(const AUIName& other) {
-    AUIName::UIName(other.mUIName);
+    if (this != &other) AUIName::UIName(other.mUIName);
     return *this;
 }
 

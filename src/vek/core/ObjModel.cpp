@@ -12,7 +12,7 @@ namespace VEK::Objects {
 
 namespace {
 
-constexpr u64 kMiB = 1024 * 1024;
+constexpr u64 kMiB = 1 << 20;
 constexpr u64 kGiB = 1024 * kMiB;
 
 constinit detail::Lasting<KString> pluginDirectory;

@@ -109,8 +109,8 @@ private:
     static constexpr int kOrders = 4;
 
     bool HasPowerBasis() const { return mOrder > 0 && mOrder <= kMaxPowerOrder; }
-    Homogeneous* Level(int derivative) { return &mLevels[derivative * mOrder]; }
-    Homogeneous* DifferenceRow(int r) { return &mDifferenceTable[r * mOrder]; }
+    Homogeneous* Level(size_t derivative) { return &mLevels[derivative * mOrder]; }
+    Homogeneous* DifferenceRow(size_t r) { return &mDifferenceTable[r * mOrder]; }
 
     void LoadPeriodicKnots(const T* knots, int lastKnot, int firstKnot);
     void BuildCoefficients(double origin);

@@ -17,7 +17,7 @@ bool LineSegment<T>::ClosestPointTo(const Ray<T>& ray, T& s, T& t) const {
     const auto [from, to] = DrawnEnds();
     Linear<T>(from, to - from).ClosestPointTo(ray.Inner(), s, t);
     if (const T span = length(to - from); span > kTolerance) s /= span;
-    return s > 0 && s < 1 && t >= 0;
+    return 0 < s && s < T{1} && t >= 0;
 }
 
 template <class T>

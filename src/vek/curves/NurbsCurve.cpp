@@ -48,7 +48,7 @@ size_t Parameterize(KnotParameterization parameterization, std::span<vec3<T>> po
 /// The knots of a cubic that is clamped at the first and the last of `n` parameters.
 template <class T>
 detail::SplineArray<T> ClampedKnots(const T* u, size_t n) {
-    detail::SplineArray<T> knots(n + 2 * kCubic, u[n - 1]);
+    detail::SplineArray<T> knots(n + kCubic + kCubic, u[n - 1]);
     if (!knots.IsOK()) return knots;
     std::fill_n(knots.begin(), kCubic, u[0]);
     std::copy_n(u, n, knots.begin() + kCubic);

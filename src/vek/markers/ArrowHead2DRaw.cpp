@@ -33,7 +33,7 @@ constexpr int kDiamondHalves[] = {0, 1, 2, 2, 3, 0};
 constexpr int kDiamondLoop[] = {0, 1, 2, 3, 0};
 
 constexpr auto kDotFan = [] {
-    std::array<int, 3 * (kDotPointCount - 2)> fan{};
+    std::array<int, size_t{3} * (kDotPointCount - 2)> fan{};
     auto index = fan.begin();
     for (int k = 2; k < kDotPointCount; ++k) {
         for (const int corner : {0, k - 1, k}) *index++ = corner;

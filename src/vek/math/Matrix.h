@@ -21,7 +21,7 @@ template <class T, int N>
 struct VEK_API SquareMatrix {
     using RowVector = std::conditional_t<N == 3, vec3<T>, vec4<T>>;
 
-    std::array<T, N * N> elements{};
+    std::array<T, std::size_t{N} * N> elements{};
 
     constexpr SquareMatrix() = default;
 

@@ -8,7 +8,7 @@
 namespace VEK::Objects {
 namespace {
 
-constexpr u64 kUpdateStep = 10 * 1024 * 1024;
+constexpr u64 kUpdateStep = u64{10} * 1024 * 1024;
 constexpr float kNegligiblePressure = 1e-6f;
 
 bool ExceedsByAStep(u64 larger, u64 smaller) {

@@ -40,7 +40,7 @@ inline Allocator::ThreadLocalItem& Allocator::LocalItem() {
     if (slot.serial != mSerial) [[unlikely]] {
         slot = {mSerial, &FindOrEnrolLocalItem()};
     }
-    return *slot.item;
+    return *slot.item;  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn): no serial is 0
 }
 
 [[gnu::noinline]] Allocator::ThreadLocalItem& Allocator::FindOrEnrolLocalItem() {

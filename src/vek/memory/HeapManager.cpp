@@ -15,7 +15,7 @@
 namespace VEK::Objects {
 namespace {
 
-constexpr size_t kDefaultHeapInitialSize = 1024 * 1024;
+constexpr size_t kDefaultHeapInitialSize = size_t{1024} * 1024;
 constexpr size_t kNoMaximumSize = 0;
 
 void InstallSystemCallbacks() {

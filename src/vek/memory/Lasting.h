@@ -7,7 +7,7 @@ namespace VEK::Objects::detail {
 template <class T>
 union Lasting {
     constexpr Lasting() : value() {}
-    ~Lasting() {}
+    ~Lasting() {}  // NOLINT(modernize-use-equals-default): a defaulted one would be deleted
 
     T value;
 };

@@ -10,19 +10,19 @@
 namespace VEK::Objects::Threads {
 namespace {
 
-void Enter(AMutex* cached) {
-    if (auto* const spinning = dynamic_cast<detail::CachedSpinMutex*>(cached)) {
+void Enter(AMutex& cached) {
+    if (auto* const spinning = dynamic_cast<detail::CachedSpinMutex*>(&cached)) {
         spinning->Enter();
     } else {
-        static_cast<Mutex*>(cached)->lock();
+        static_cast<Mutex&>(cached).lock();
     }
 }
 
-void Leave(AMutex* cached) {
-    if (auto* const spinning = dynamic_cast<detail::CachedSpinMutex*>(cached)) {
+void Leave(AMutex& cached) {
+    if (auto* const spinning = dynamic_cast<detail::CachedSpinMutex*>(&cached)) {
         spinning->Leave();
     } else {
-        static_cast<Mutex*>(cached)->unlock();
+        static_cast<Mutex&>(cached).unlock();
     }
 }
 
@@ -52,14 +52,14 @@ bool NamedLock<L>::Acquire() {
         std::is_same_v<L, Lock> ? &MutexCache::AcquireMutex : &MutexCache::AcquireSpinMutex;
     MutexCache* const cache = ObjModel::GetMutexCache();
     if (!cache || !(cache->*kAcquire)(mName, mHeld)) return false;
-    Enter(mHeld);
+    Enter(*mHeld);
     return true;
 }
 
 template <class L>
 void NamedLock<L>::Release() {
     if (!mHeld) return;
-    Leave(std::exchange(mHeld, nullptr));
+    Leave(*std::exchange(mHeld, nullptr));
     if (MutexCache* const cache = ObjModel::GetMutexCache()) cache->Release(mName);
 }
 

@@ -7,7 +7,7 @@ ITraversalSyncObject::ITraversalSyncObject(const ITraversalSyncObject& other) {
 }
 
 ITraversalSyncObject& ITraversalSyncObject::operator=(const ITraversalSyncObject& other) {
-    ParentSync(other.mParent);
+    if (this != &other) ParentSync(other.mParent);
     return *this;
 }
 

@@ -25,7 +25,7 @@ Condition<T> FixedAt(const vec3<T>& point) {
 template <class T>
 Condition<T> NaturalEnd(const T* knot, int inward) {
     const T outer = knot[inward] - knot[0];
-    const T inner = knot[2 * inward] - knot[0];
+    const T inner = knot[inward + inward] - knot[0];
     const T innerShare = inner / (inner + outer);
     const T outerShare = outer / (inner + outer);
     return inward > 0 ? Condition<T>{innerShare, -1, outerShare, {}}

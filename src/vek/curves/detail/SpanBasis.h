@@ -200,7 +200,7 @@ public:
     }
 
 private:
-    SmallBuffer<T, (kMaxDerivative + 1) * kInlineOrder> mRows;
+    SmallBuffer<T, size_t{kMaxDerivative + 1} * kInlineOrder> mRows;
 };
 
 }  // namespace VEK::Objects::detail
