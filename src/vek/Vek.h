@@ -120,6 +120,7 @@
 #include "vek/math/MatrixElements.h"
 #include "vek/math/PackedBounds.h"
 #include "vek/math/PlainBounds.h"
+#include "vek/math/Rounding.h"
 #include "vek/math/SBox3.h"
 #include "vek/math/Saturated.h"
 #include "vek/math/Scalar.h"
