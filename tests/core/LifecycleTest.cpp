@@ -6,6 +6,7 @@
 #include "core/Counted.h"
 #include "support/ChildProcess.h"
 #include "support/ErrorLog.h"
+#include "support/FreshLibrary.h"
 #include "support/Runtime.h"
 #include "support/Sanitizers.h"
 #include "support/TestAllocator.h"
@@ -17,21 +18,13 @@
 #include "vek/memory/GeneralAllocator.h"
 #include "vek/primitives/PrimitiveCache.h"
 #include "vek/strings/Intern.h"
+#include "vek/threads/MutexCache.h"
 #include "vek/threads/NamedLock.h"
 
 namespace VEK::Objects {
 namespace {
 
 using namespace Testing;
-
-/// This program never starts the library itself, so each child finds it as it was loaded.
-template <class Body>
-void WithFreshLibrary(Body body) {
-    InChildProcess([&] {
-        ExposeHeapToSanitizers();
-        body();
-    });
-}
 
 struct Prototype : Counted, IClone {
     IClone* Clone() const override { return New<Prototype>(); }
@@ -214,6 +207,23 @@ TEST(Lifecycle, HostAllocatorMayBeGoneWhenTheLibraryUnloads) {
         Cache cache;
         ObjModel::MemoryScheduler().Add(0, &cache);
         ObjModel::MemoryScheduler().Remove(0, &cache);
+    });
+}
+
+TEST(Lifecycle, NamedLockFromBeforeARestartLeavesLaterOnesAlone) {
+    WithFreshLibrary([] {
+        const TestAllocator allocator;
+        UString* const name = Intern(L"name");
+        ObjModel::Initialize();
+        Threads::NamedLock<Threads::Lock> early(name);
+        ObjModel::Release();
+        ObjModel::Initialize();
+        Threads::AMutex* late = nullptr;
+        ASSERT_TRUE(Runtime::GetMutexCache()->AcquireMutex(name, late));
+        early.Reset(nullptr);
+        EXPECT_TRUE(Runtime::GetMutexCache()->Release(name));
+        ObjModel::Release();
+        EXPECT_EQ(allocator.LiveBlocks(), 0);
     });
 }
 

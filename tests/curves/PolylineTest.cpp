@@ -116,6 +116,7 @@ TYPED_TEST(Polylines, NeedNoMoreThanOnePoint) {
     ListOfPoints3D<TypeParam> derivatives;
     EXPECT_EQ(V(dot.EvaluatePosition(0.5, 1, derivatives)), V(1, 2, 3));
     EXPECT_EQ(derivatives.Count(), 0);
+    EXPECT_EQ(V(dot.EvaluatePosition(INFINITY)), V(1, 2, 3));
     EXPECT_EQ(Tessellated(dot).WorldPositions(), std::vector(2, V(1, 2, 3)));
 }
 

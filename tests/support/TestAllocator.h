@@ -112,18 +112,21 @@ private:
     Source* const mSource = new Source;
 };
 
+/// Whether the requests after a failed one succeed again.
+enum class Shortage { kPassing, kLasting };
+
 /// Runs `scenario` with its first allocation failing, then its second, and so on, once by null and
 /// once by `std::bad_alloc`, which it may let pass. No run may leave a block behind. A first run
 /// without a failure builds what the library keeps for good, such as interned names.
 template <class Scenario>
-void SweepAllocationFailures(Scenario&& scenario) {
+void SweepAllocationFailures(Scenario&& scenario, Shortage shortage = Shortage::kPassing) {
     scenario();
     for (const Failure how : kFailures) {
         for (int n = 1;; ++n) {
             SCOPED_TRACE(testing::Message()
                          << "allocation " << n << (how == Failure::kNull ? " is null" : " throws"));
             TestAllocator allocator;
-            allocator.FailNth(n, how);
+            shortage == Shortage::kLasting ? allocator.FailFrom(n, how) : allocator.FailNth(n, how);
             try {
                 scenario();
             } catch (const std::bad_alloc&) {

@@ -100,7 +100,7 @@ void ObjModel::TearDown() {
     mSuppressedAssertsCount = 0;
     mSuppressedAssertsSize = 0;
     HeapManager::Release();
-    delete std::exchange(mpMutexCache, nullptr);
+    if (mpMutexCache) std::exchange(mpMutexCache, nullptr)->Retire();
     PrimitiveCache::Destroy();
     ++mReleaseCount;
     isStarted = false;

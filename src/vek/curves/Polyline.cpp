@@ -48,8 +48,8 @@ public:
     /// NaN counts as the start.
     Place<T> Locate(T t) const {
         if (!(t > 0)) return {};
-        const T position = t * static_cast<T>(mPieces);
-        if (position >= static_cast<T>(mPieces)) return {mPieces, 0};
+        const T position = t * static_cast<T>(mPieces);  // NaN for infinity and no pieces
+        if (!(position < static_cast<T>(mPieces))) return {mPieces, 0};
         const T whole = std::floor(position);
         return {static_cast<int>(whole), position - whole};
     }

@@ -17,8 +17,8 @@ namespace VEK::Objects {
 /// The flat marker at the end of a line: a shared unit shape with its tip on the start point and
 /// its back on the end point, in the plane of the normal.
 ///
-/// Nothing is synchronised. Use a head on one thread at a time, and serialise the making of heads,
-/// the first use of each style, and additions to the table.
+/// Even the const members of a head are for one thread at a time. Different heads never race,
+/// whatever shape they share.
 template <class T>
 class VEK_API ArrowHead2D : public ARefCounted, public NetObjectCountImpl<ArrowHead2D<T>> {
     VEK_IDENTITY(ArrowHead2D, ARefCounted)

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <iterator>
+#include <mutex>
 
 #include "vek/curves/Circle.h"
+#include "vek/memory/Lasting.h"
 
 namespace VEK::Objects {
 namespace {
@@ -101,6 +103,7 @@ ArrowHead2DRaw<T>::ArrowHead2DRaw(const ArrowHead2DRaw& other) : ArrowHead2DRaw(
 template <class T>
 ArrowHead2DRaw<T>& ArrowHead2DRaw<T>::operator=(const ArrowHead2DRaw& other) {
     if (this == &other) return *this;
+    const std::lock_guard lock(other.mMutex);
     Unbuild();
     mType = other.mType;
     mConnectionPoint = other.mConnectionPoint;
@@ -121,14 +124,18 @@ ArrowHead2DRaw<T>::~ArrowHead2DRaw() {
 
 template <class T>
 vec3<T> ArrowHead2DRaw<T>::ConnectionPoint() {
+    const std::lock_guard lock(mMutex);
     BuildOnce();
     return mConnectionPoint;
 }
 
 template <class T>
 auto ArrowHead2DRaw<T>::ListOfBuffers() -> const BufferList& {
+    // The list of an unbuilt shape is not handed out, since another thread may fill it meanwhile.
+    static constinit detail::Lasting<BufferList> noBuffers;
+    const std::lock_guard lock(mMutex);
     BuildOnce();
-    return mBuffers;
+    return mIsBuilt ? mBuffers : noBuffers.value;
 }
 
 template <class T>

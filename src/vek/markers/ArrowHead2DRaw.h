@@ -10,6 +10,7 @@
 #include "vek/platform/Export.h"
 #include "vek/primitives/ListOfPoints3D.h"
 #include "vek/primitives/PrimitiveTypes.h"
+#include "vek/threads/RecursiveMutex.h"
 
 namespace VEK::Objects {
 
@@ -33,8 +34,8 @@ enum EArrowType : int {
 };
 
 /// The unit shape of one style: it lies in the plane z = 0, with its tip at the origin, and extends
-/// toward +x. It is built on first use. When memory runs out it has no pieces, and the next use
-/// tries again.
+/// toward +x. It is built on first use, on whichever thread. When memory runs out it has no
+/// pieces, and the next use tries again.
 ///
 /// For a shape of your own, override `ConstructByType` or a generator, call `AddBuffer` and set
 /// `mConnectionPoint` in it, and hand the shape to `ArrowHead2DRawTable::Add`.
@@ -99,6 +100,7 @@ private:
     EArrowType mType;
     BufferList mBuffers;
     bool mIsBuilt = false;
+    mutable Threads::RecursiveMutex mMutex;  ///< a generator may ask the shape what it has so far
 };
 
 VEK_EXTERN_PRECISIONS(ArrowHead2DRaw);

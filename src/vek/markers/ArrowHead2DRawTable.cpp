@@ -1,5 +1,6 @@
 #include "vek/markers/ArrowHead2DRawTable.h"
 
+#include <mutex>
 #include <utility>
 
 #include "vek/memory/New.h"
@@ -21,6 +22,7 @@ ArrowHead2DRawTable<T>::~ArrowHead2DRawTable() {
 template <class T>
 int ArrowHead2DRawTable<T>::Add(ArrowHead2DRaw<T>* shape) {
     if (!shape) return kNoSlot;
+    const std::lock_guard lock(mMutex);
     if (const int slot = IndexOf(shape); slot != kNoSlot) return slot;
 
     const EArrowType type = shape->ArrowType();
@@ -33,6 +35,7 @@ int ArrowHead2DRawTable<T>::Add(ArrowHead2DRaw<T>* shape) {
 
 template <class T>
 int ArrowHead2DRawTable<T>::IndexOf(const ArrowHead2DRaw<T>* shape) const {
+    const std::lock_guard lock(mMutex);
     for (int slot = 0; slot < SlotCount(); ++slot) {
         if (ShapeAt(slot) == shape) return slot;
     }
@@ -42,6 +45,7 @@ int ArrowHead2DRawTable<T>::IndexOf(const ArrowHead2DRaw<T>* shape) const {
 template <class T>
 ArrowHead2DRaw<T>* ArrowHead2DRawTable<T>::Acquire(EArrowType type) {
     if (!IsBuiltIn(type)) return nullptr;
+    const std::lock_guard lock(mMutex);
     ArrowHead2DRaw<T>*& shape = mStyleShapes[type];
     if (!shape) shape = New<ArrowHead2DRaw<T>>(type);
     return shape;
@@ -50,6 +54,7 @@ ArrowHead2DRaw<T>* ArrowHead2DRawTable<T>::Acquire(EArrowType type) {
 template <class T>
 ArrowHead2DRaw<T>* ArrowHead2DRawTable<T>::Acquire(int index) {
     if (IsBuiltIn(index)) return Acquire(static_cast<EArrowType>(index));
+    const std::lock_guard lock(mMutex);
     return index >= 0 && index < SlotCount() ? ShapeAt(index) : nullptr;
 }
 

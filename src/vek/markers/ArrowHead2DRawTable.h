@@ -6,11 +6,13 @@
 #include "vek/markers/ArrowHead2DRaw.h"
 #include "vek/memory/HeapOperators.h"
 #include "vek/platform/Export.h"
+#include "vek/threads/RecursiveMutex.h"
 
 namespace VEK::Objects {
 
 /// Owns the shapes that arrow heads share. Each built-in style has the slot of its own value,
 /// filled on first request. Slot `ArrowCustom` stays empty, and the host's shapes follow it.
+/// Any thread may use it.
 template <class T>
 class VEK_API ArrowHead2DRawTable : public HeapOperators {
 public:
@@ -42,6 +44,7 @@ private:
 
     std::array<ArrowHead2DRaw<T>*, kFirstCustomSlot> mStyleShapes{};
     _ArrayList<ArrowHead2DRaw<T>*> mCustomShapes;
+    mutable Threads::RecursiveMutex mMutex;
 };
 
 VEK_EXTERN_PRECISIONS(ArrowHead2DRawTable);

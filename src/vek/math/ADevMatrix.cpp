@@ -1,10 +1,12 @@
 #include "vek/math/ADevMatrix.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "vek/math/Constants.h"
@@ -30,6 +32,17 @@ void SideBounds(T extent, T shift, T& low, T& high) {
     high = (1 - shift) * extent / 2;
 }
 
+/// The matrix is complete in `storage` before `holder` shows it to other threads.
+ADevMatrix& MakeOnce(ADevMatrix*& holder, std::byte* storage, const mat4<float>& value) {
+    static std::mutex mutex;
+    const std::atomic_ref made(holder);
+    if (!made.load()) {
+        const std::lock_guard lock(mutex);
+        if (!made.load()) made = new (storage) ADevMatrix(value);
+    }
+    return *made.load();
+}
+
 }  // namespace
 
 ADevMatrix* ADevMatrix::mIdentity = nullptr;
@@ -39,14 +52,12 @@ IClone* ADevMatrix::Clone() const { return New<ADevMatrix>(*this); }
 
 ADevMatrix& ADevMatrix::Identity() {
     alignas(ADevMatrix) static std::byte storage[sizeof(ADevMatrix)];
-    if (!mIdentity) mIdentity = new (storage) ADevMatrix;
-    return *mIdentity;
+    return MakeOnce(mIdentity, storage, mat4<float>::Identity());
 }
 
 ADevMatrix& ADevMatrix::Zero() {
     alignas(ADevMatrix) static std::byte storage[sizeof(ADevMatrix)];
-    if (!mZeroMtx) mZeroMtx = new (storage) ADevMatrix(mat4<float>());
-    return *mZeroMtx;
+    return MakeOnce(mZeroMtx, storage, mat4<float>());
 }
 
 void ADevMatrix::ClearStaticMatrices() {

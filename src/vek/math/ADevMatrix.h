@@ -29,7 +29,7 @@ public:
     mat4<float>& Matrix() { return mMatrix; }
     const mat4<float>& Matrix() const { return mMatrix; }
 
-    /// Process-wide matrices, made on first use without a lock. That never fails.
+    /// Process-wide matrices, made on first use by any thread. That never fails.
     static ADevMatrix& Identity();
     static ADevMatrix& Zero();
 

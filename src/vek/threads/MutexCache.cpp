@@ -1,7 +1,6 @@
 #include "vek/threads/MutexCache.h"
 
 #include "vek/threads/Mutex.h"
-#include "vek/threads/SpinLock.h"
 #include "vek/threads/detail/CachedSpinMutex.h"
 
 namespace VEK::Objects::Threads {
@@ -54,14 +53,27 @@ bool MutexCache::AcquireSpinMutex(UString* name, AMutex*& mutex) {
 }
 
 bool MutexCache::Release(UString* name) {
-    const SpinLock lock(mGuard);
+    SpinLock lock(mGuard);
     CacheValue<AMutex*>* const entry = mNamedMutexes.Find(name);
     if (!entry) return false;
     if (--entry->useCount == 0) {
         if (!RecycleFreeMutex(entry->mutex)) DeleteObject(entry->mutex);
         mNamedMutexes.Remove(name);
+        DeleteIfDone(lock);
     }
     return true;
+}
+
+void MutexCache::Retire() {
+    SpinLock lock(mGuard);
+    mIsRetired = true;
+    DeleteIfDone(lock);
+}
+
+void MutexCache::DeleteIfDone(SpinLock& lock) {
+    if (!mIsRetired || mNamedMutexes.Count() > 0) return;
+    lock.Release();
+    delete this;
 }
 
 bool MutexCache::RecycleFreeMutex(AMutex* mutex) {

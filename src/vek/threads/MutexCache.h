@@ -3,6 +3,7 @@
 #include "vek/containers/HashMap.h"
 #include "vek/containers/UnorderedList.h"
 #include "vek/strings/UString.h"
+#include "vek/threads/SpinLock.h"
 #include "vek/threads/SpinMutex.h"
 
 namespace VEK::Objects::Threads {
@@ -31,6 +32,9 @@ public:
     /// Counts one use less. False when the name is not in use.
     bool Release(UString* name);
 
+    /// Deletes a cache on the heap: at once or, while names are in use, with their last `Release`.
+    void Retire();
+
 protected:
     /// Keeps up to three mutexes for later names; false when this one is not kept.
     bool RecycleFreeMutex(AMutex* mutex);
@@ -46,6 +50,11 @@ private:
     bool Acquire(UString* name, AMutex*& mutex);
     template <class Kind>
     Owned<AMutex> RecycledOrNew();
+
+    /// Frees `lock`, which holds the guard, if it deletes the cache.
+    void DeleteIfDone(SpinLock& lock);
+
+    bool mIsRetired = false;
 };
 
 }  // namespace VEK::Objects::Threads

@@ -50,8 +50,8 @@ bool NamedLock<L>::Acquire() {
     if (!mName || mHeld) return true;
     constexpr auto kAcquire =
         std::is_same_v<L, Lock> ? &MutexCache::AcquireMutex : &MutexCache::AcquireSpinMutex;
-    MutexCache* const cache = ObjModel::GetMutexCache();
-    if (!cache || !(cache->*kAcquire)(mName, mHeld)) return false;
+    mCache = ObjModel::GetMutexCache();
+    if (!mCache || !(mCache->*kAcquire)(mName, mHeld)) return false;
     Enter(*mHeld);
     return true;
 }
@@ -60,7 +60,7 @@ template <class L>
 void NamedLock<L>::Release() {
     if (!mHeld) return;
     Leave(*std::exchange(mHeld, nullptr));
-    if (MutexCache* const cache = ObjModel::GetMutexCache()) cache->Release(mName);
+    mCache->Release(mName);
 }
 
 template class NamedLock<Lock>;

@@ -5,6 +5,8 @@
 
 namespace VEK::Objects::Threads {
 
+class MutexCache;
+
 /// Holds the process-wide mutex of an interned name, between `ObjModel::Initialize` and `Release`.
 ///
 /// `L`, which is `Lock` or `SpinLock`, chooses the kind of mutex for a name that is not in use.
@@ -31,6 +33,7 @@ protected:
 private:
     UString* mName;
     AMutex* mHeld = nullptr;
+    MutexCache* mCache = nullptr;  ///< that of `mHeld`, which the library may have let go since
 };
 
 extern template class NamedLock<Lock>;
