@@ -62,7 +62,7 @@ private:
     template <class... Classes>
     void UseAs(ARefCounted* shape) {
         const auto use = [this](auto* found) {
-            if (found) Use(*found);
+            if (found) this->Use(*found);
         };
         (use(dynamic_cast<Classes*>(shape)), ...);
     }
