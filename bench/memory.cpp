@@ -17,9 +17,8 @@ constexpr size_t kBlockSize = 48;
 /// As the library itself asks for, for its iterators.
 constexpr unsigned kBlocksPerChunk = 64;
 
-/// A thread keeps two chunks' worth of freed blocks, so a small batch stays with it. Most of a
-/// large one passes through the shared queue to other threads, at the price of a cache miss for
-/// each block.
+/// A thread keeps two chunks' worth of freed blocks, which hold a small batch. Most of a large one
+/// passes through its queue, where other threads may take it.
 constexpr int kSmallBatch = 100;
 constexpr int kLargeBatch = 1000;
 

@@ -82,22 +82,39 @@ void Allocator::Deallocate(void* block) {
     }
 }
 
+/// Another thread's blocks cost a cache miss each, so they come last, just before a new chunk.
 void Allocator::RefillFreeList(ThreadLocalItem& item) {
     void* list = std::exchange(item.fullList, nullptr);
-    if (list || (mQueueWorks && mFullLists.try_pop(list))) {
-        item.pool.FreeList() = {list, mSource.BlocksPerChunk()};
+    if (!list) list = item.surplus.Pop();
+    if (!list && item.pool.AvailableBlocks() == 0) list = TakeFromAnyThread();
+    if (list) item.pool.FreeList() = {list, mSource.BlocksPerChunk()};
+}
+
+void* Allocator::TakeFromAnyThread() const {
+    for (ThreadLocalItem* item = mRoster.Newest(); item; item = item->older) {
+        if (void* const list = item->surplus.Pop()) return list;
     }
+    return nullptr;
 }
 
 /// Without a working queue the thread keeps its blocks, and its free list goes on growing.
 [[gnu::noinline]] void Allocator::SetFreeListAside(ThreadLocalItem& item) {
-    if (!mQueueWorks) return;
+    if (item.fullList && !item.surplus.Push(item.fullList)) return;
+    item.fullList = std::exchange(item.pool.FreeList(), {}).first;
+}
+
+bool Allocator::Surplus::Push(void* list) {
     try {
-        if (item.fullList) mFullLists.push(item.fullList);
-        item.fullList = std::exchange(item.pool.FreeList(), {}).first;
+        if (mWorks) mLists.push(list);
     } catch (const std::bad_alloc&) {
-        mQueueWorks = false;
+        mWorks = false;
     }
+    return mWorks;
+}
+
+void* Allocator::Surplus::Pop() {
+    void* list = nullptr;
+    return mWorks && mLists.try_pop(list) ? list : nullptr;
 }
 
 void Allocator::FreeCrawl() {
@@ -109,7 +126,7 @@ void Allocator::FreeCrawl() {
     mSource.Free(chunks);
 }
 
-/// When the count adds up, no block is with a caller, in a full list or in the queue.
+/// When the count adds up, no block is with a caller, in a full list or in a queue.
 bool Allocator::IsIdle(const ThreadLocalItem* newest) const {
     size_t available = 0;
     size_t chunks = 0;

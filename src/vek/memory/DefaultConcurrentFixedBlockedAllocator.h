@@ -15,10 +15,10 @@
 namespace VEK::Objects {
 
 /// A fixed-block allocator whose threads take no lock: each has a pool of its own, and freed
-/// blocks pass between them through a queue, a chunk's worth at a time.
+/// blocks pass between them a chunk's worth at a time.
 ///
-/// A thread keeps up to two chunks' worth of the blocks that it frees, so threads stay out of each
-/// other's caches when a chunk holds at least half of what one of them frees in a row.
+/// A thread keeps up to two chunks' worth of the blocks that it frees, and queues the rest for
+/// whoever runs out. Each takes back its own first, so threads stay out of each other's caches.
 ///
 /// A copy is an empty allocator of the same shape, and assignment changes nothing.
 class VEK_API DefaultConcurrentFixedBlockedAllocator : public IFixedBlockAllocator,
@@ -56,11 +56,25 @@ protected:
     ~DefaultConcurrentFixedBlockedAllocator() override;
 
 private:
+    /// Full lists that one thread has given up, and that any thread may take.
+    class Surplus {
+    public:
+        /// False when there is no memory to queue the list.
+        bool Push(void* list);
+        /// Null when there is none.
+        void* Pop();
+
+    private:
+        tbb::concurrent_queue<void*, std::allocator<void*>> mLists;
+        std::atomic<bool> mWorks = true;  ///< a queue that has run out of memory is unusable
+    };
+
     /// One thread's part of the allocator, on cache lines of its own.
     struct alignas(128) ThreadLocalItem {
         std::atomic<bool> inUse = false;
         detail::BlockPool pool;
         void* fullList = nullptr;  ///< a chunk's worth of free blocks, set aside
+        Surplus surplus;
         ThreadLocalItem* older = nullptr;
     };
 
@@ -68,7 +82,8 @@ private:
     ThreadLocalItem& FindOrEnrolLocalItem();
     void* RefillAndAllocate(ThreadLocalItem& item);
     void RefillFreeList(ThreadLocalItem& item);
-    void SetFreeListAside(ThreadLocalItem& item);
+    void* TakeFromAnyThread() const;
+    static void SetFreeListAside(ThreadLocalItem& item);
     bool IsIdle(const ThreadLocalItem* newest) const;
     static detail::BlockList GiveUpChunks(ThreadLocalItem* newest);
 
@@ -77,12 +92,10 @@ private:
     detail::CrawlGate mGate;
     detail::Roster<ThreadLocalItem> mRoster;
 
-    // These stay outside the protocol. The items need more than its alignment, and recovery inside
+    // The items and their queues stay outside the protocol. They need more than its alignment, and recovery inside
     // a push, which may free further blocks, would wait for that very push. Unlike oneTBB's own
     // allocator, the standard one is open to sanitizers.
     tbb::enumerable_thread_specific<ThreadLocalItem, std::allocator<ThreadLocalItem>> mItems;
-    tbb::concurrent_queue<void*, std::allocator<void*>> mFullLists;
-    std::atomic<bool> mQueueWorks = true;  ///< a queue that has run out of memory is unusable
 };
 
 }  // namespace VEK::Objects

@@ -5,6 +5,7 @@
 
 #include "vek/curves/ListOfCurves.h"
 #include "vek/curves/Polyline.h"
+#include "vek/math/Rounding.h"
 #include "vek/primitives/GridIndexer.h"
 #include "vek/primitives/IIndexBufferBuilder.h"
 #include "vek/primitives/Placement.h"
@@ -77,8 +78,8 @@ void Box<T>::NormalizeAxes() {
 
 template <class T>
 vec3<T> Box<T>::Transform(const vec3<T>& direction) const {
-    const mat3<float> rounded(mat3<T>(mAxes[0], mAxes[1], mAxes[2]));
-    return mat3<T>(rounded) * direction;
+    const auto row = [this](int i) { return detail::RoundedToFloat(mAxes[i]); };
+    return mat3<T>(row(0), row(1), row(2)) * direction;
 }
 
 template <class T>
