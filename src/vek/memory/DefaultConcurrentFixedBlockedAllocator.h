@@ -92,9 +92,9 @@ private:
     detail::CrawlGate mGate;
     detail::Roster<ThreadLocalItem> mRoster;
 
-    // The items and their queues stay outside the protocol. They need more than its alignment, and recovery inside
-    // a push, which may free further blocks, would wait for that very push. Unlike oneTBB's own
-    // allocator, the standard one is open to sanitizers.
+    // The items and their queues stay outside the protocol. They need more than its alignment, and
+    // recovery inside a push, which may free further blocks, would wait for that very push. Unlike
+    // oneTBB's own allocator, the standard one is open to sanitizers.
     tbb::enumerable_thread_specific<ThreadLocalItem, std::allocator<ThreadLocalItem>> mItems;
 };
 
