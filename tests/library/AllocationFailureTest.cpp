@@ -137,12 +137,15 @@ bool UsePipes() {
 }
 
 bool UseTraversal() {
-    const std::unique_ptr<IWorldIterator> iterator(new SingletonIterator(nullptr));
+    // Only GCC can be told to test a new-expression's block for null.
+    void* const block = SingletonIterator::operator new(sizeof(SingletonIterator));
+    if (!block) return false;
+    const std::unique_ptr<IWorldIterator> iterator(::new (block) SingletonIterator(nullptr));
     GridLocaleStrategy* const strategy = GridLocaleStrategy::MakeStrategy(10);
     if (!strategy) return false;
     Attachment owner;
     owner.IDeleteData(strategy);
-    return iterator && strategy->GetLocale(vec3<double>(25, 0, 0));
+    return strategy->GetLocale(vec3<double>(25, 0, 0));
 }
 
 bool UseSampling() {
