@@ -138,6 +138,15 @@ TEST_F(Attachments, ClonesComeReversedAndShareOnlyWhatIsNotOwned) {
     empty->DeleteList();
 }
 
+TEST_F(Attachments, CloneOfANodeWithoutATypeHoldsNothing) {
+    struct Node : Attachment {
+        using Attachment::DataType;
+    } node;
+    node.VoidData(&plain);
+    node.DataType(Attachment::kNone);
+    EXPECT_EQ(Owned<Attachment>(node.Clone())->VoidData(), nullptr);
+}
+
 TEST_F(Attachments, ValueMayUseTheListWhileItIsDestroyed) {
     struct Meddler : IDelete {
         Meddler(AAttachable& owner, UString* token) : owner(owner), token(token) {}

@@ -43,9 +43,9 @@ Attachment* Attachment::Clone() const {
     Owned<Attachment> clone(New<Attachment>(Token()));
     if (!clone) return nullptr;
     switch (DataType()) {
+        case kNone: clone->VoidData(nullptr); break;
         case kRefCounted: clone->RefCountedData(RefCountedData()); break;
         case kIDelete: clone->IDeleteData(CloneOwnedValue(IDeleteData())); break;
-        case kNone:
         case kVoid: clone->VoidData(mData); break;
     }
     return clone.release();

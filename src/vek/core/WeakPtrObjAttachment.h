@@ -43,6 +43,7 @@ public:
     void IncreaseWeakPtrCount() { mWeakCount->AddRef(); }
     void DecreaseWeakPtrCount() { mWeakCount->ReleaseRef(); }
 
+    /// Still false while the listeners first hear of the death.
     bool IsObjectDeleted() const { return mWeakCount->RefCount() > RefCount(); }
 
     /// The listeners hear `PointerDeadEventID` when the object lets go, and at each later release.

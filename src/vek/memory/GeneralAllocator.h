@@ -6,6 +6,10 @@
 namespace VEK::Objects {
 
 /// The allocator over one heap of the heap manager; `ObjModel::Initialize` makes one the default.
+///
+/// It has no memory to give while the heap manager has no callbacks. A host that makes one the
+/// default before the first start therefore installs callbacks, or calls `HeapManager::Initialize`,
+/// beforehand.
 class VEK_API GeneralAllocator : public IMemoryAllocator, public HeapOperators {
 public:
     /// A null heap selects the heap manager's default road.
