@@ -77,6 +77,22 @@ TYPED_TEST(SolidBox, AxesBecomeUnitAndRightHanded) {
     EXPECT_THAT(AxesOf(box), Pointwise(Near(1e-6), Axes{{0, 0, 0}, {0, 1, 0}, {0, 1, 0}}));
 }
 
+TYPED_TEST(SolidBox, ANullArrayLeavesTheAxesOrLengthsAsTheyAre) {
+    using T = TypeParam;
+    const Box<T> cube({1, 2, 3}, nullptr, nullptr);
+    EXPECT_THAT(cube.BoundingBox().Min(), Near(vec3(0, 1, 2), 0));
+    EXPECT_THAT(cube.BoundingBox().Max(), Near(vec3(2, 3, 4), 0));
+
+    Box<T> box = TiltedBox<T>();
+    const Box<T> upright({}, nullptr, box.Length());
+    EXPECT_THAT(upright.BoundingBox().Max(), Near(vec3(2, 3, 4), 0));
+
+    box.Axes(nullptr);
+    box.Length(nullptr);
+    EXPECT_THAT(AxesOf(box), Pointwise(Near(0), AxesOf(TiltedBox<T>())));
+    EXPECT_THAT(std::vector(box.Length(), box.Length() + 3), ElementsAre(2, 3, 4));
+}
+
 TYPED_TEST(SolidBox, ACopyTakesEverythingAndAssignmentOnlyTheShape) {
     Box<TypeParam> source = TiltedBox<TypeParam>();
     source.SamplingCount({2, 3, 5});

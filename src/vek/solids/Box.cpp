@@ -53,8 +53,11 @@ Box<T>::Box(const vec3<T>& center, const vec3<T>& axis0, const vec3<T>& axis1, c
 }
 
 template <class T>
-Box<T>::Box(const vec3<T>& center, const vec3<T>* axes, const T* lengths)
-    : Box(center, axes[0], axes[1], axes[2], lengths[0], lengths[1], lengths[2]) {}
+Box<T>::Box(const vec3<T>& center, const vec3<T>* axes, const T* lengths) : Box() {
+    Center(center);
+    Axes(axes);
+    Length(lengths);
+}
 
 template <class T>
 Box<T>& Box<T>::operator=(const Box& other) {

@@ -25,7 +25,7 @@ public:
     Box();
     Box(const vec3<T>& center, const vec3<T>& axis0, const vec3<T>& axis1, const vec3<T>& axis2,
         T length0, T length1, T length2);
-    /// From three axes and three lengths.
+    /// From three axes and three lengths. Null stands for those of the default cube.
     Box(const vec3<T>& center, const vec3<T>* axes, const T* lengths);
 
     Box(const Box&) = default;
@@ -37,15 +37,19 @@ public:
     void Center(const vec3<T>& center) { mCenter = center; }
 
     /// The three axes are stored at unit length, with the last reversed if they are left-handed.
-    /// Nothing makes them perpendicular, and a zero axis stays zero.
+    /// Nothing makes them perpendicular, and a zero axis stays zero. A null array changes nothing.
     const vec3<T>* Axes() const { return mAxes.data(); }
     void Axes(const vec3<T>& axis0, const vec3<T>& axis1, const vec3<T>& axis2);
-    void Axes(const vec3<T>* axes) { Axes(axes[0], axes[1], axes[2]); }
+    void Axes(const vec3<T>* axes) {
+        if (axes) Axes(axes[0], axes[1], axes[2]);
+    }
 
-    /// The three half-extents, stored as they come.
+    /// The three half-extents, stored as they come. A null array changes nothing.
     const T* Length() const { return mLength.data(); }
     void Length(T length0, T length1, T length2) { mLength = {length0, length1, length2}; }
-    void Length(const T* lengths) { Length(lengths[0], lengths[1], lengths[2]); }
+    void Length(const T* lengths) {
+        if (lengths) Length(lengths[0], lengths[1], lengths[2]);
+    }
 
     /// Replaces `corners` by the eight corners, or by none when there is no memory. They start at
     /// the low end of every axis and go counter-clockwise about the third: four around its low
