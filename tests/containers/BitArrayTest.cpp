@@ -41,9 +41,8 @@ TEST(BitArray, FollowsVectorOfBool) {
         for (auto&& bit : operand) bit = dice(0, 1);
         const BitArray other = ArrayOf(operand, flag);
         const auto combineInModel = [&](auto operation) {
-            if (Size(operand) == length)
-                std::transform(before.begin(), before.end(), operand.begin(), model.begin(),
-                               operation);
+            if (Size(operand) != length) return;
+            std::transform(before.begin(), before.end(), operand.begin(), model.begin(), operation);
         };
 
         switch (dice(0, 12)) {
@@ -87,8 +86,9 @@ TEST(BitArray, FollowsVectorOfBool) {
                 break;
             case 9:
                 array.Rotate(distance);
-                for (int i = 0; i < length; ++i)
+                for (int i = 0; i < length; ++i) {
                     model[i] = before[(i + distance + 3 * length) % length];
+                }
                 break;
             case 10:
                 array.Reverse();

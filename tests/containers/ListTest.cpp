@@ -104,13 +104,12 @@ TEST(List, OfStringsFollowsVector) {
 
 TEST(List, HoldsOneReferenceForEachStoredPointer) {
     Counted objects[7];
-    RunBesideVector<CountedList>([&](int n) { return n < 7 ? &objects[n] : nullptr; },
-                                 [&](const std::vector<Counted*>& model) {
-                                     for (Counted& object : objects) {
-                                         ASSERT_EQ(object.RefCount(),
-                                                   std::ranges::count(model, &object));
-                                     }
-                                 });
+    const auto objectOrNull = [&](int n) { return n < 7 ? &objects[n] : nullptr; };
+    RunBesideVector<CountedList>(objectOrNull, [&](const std::vector<Counted*>& model) {
+        for (Counted& object : objects) {
+            ASSERT_EQ(object.RefCount(), std::ranges::count(model, &object));
+        }
+    });
     for (const Counted& object : objects) EXPECT_EQ(object.RefCount(), 0);
 }
 
@@ -214,6 +213,7 @@ TEST(List, IteratorVisitsEveryElementOnce) {
     for (const short n : {4, 5, 6}) list.Add(n);
     std::vector<short> seen;
     auto iterator = list.GetIterator();
+    EXPECT_EQ(iterator.Position(), -1);
     while (iterator.MoveNext()) seen.push_back(iterator.Current());
     EXPECT_THAT(seen, ElementsAre(4, 5, 6));
     EXPECT_FALSE(iterator.MoveNext());

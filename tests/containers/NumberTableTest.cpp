@@ -54,8 +54,9 @@ std::vector<int> PlainQuickSort(const std::vector<T>& keys, std::vector<int> ran
     }
     std::vector<int> sorted = PlainQuickSort(keys, below);
     sorted.push_back(range[pivot]);
-    for (const int entry : PlainQuickSort(keys, {above.rbegin(), above.rend()}))
+    for (const int entry : PlainQuickSort(keys, {above.rbegin(), above.rend()})) {
         sorted.push_back(entry);
+    }
     return sorted;
 }
 

@@ -5,13 +5,11 @@
 #include <gmock/gmock.h>
 
 #include <array>
-#include <latch>
-#include <thread>
-#include <vector>
 
 #include "library/Exercise.h"
 #include "support/FreshLibrary.h"
 #include "support/Matchers.h"
+#include "support/Race.h"
 #include "vek/Vek.h"
 
 namespace VEK::Objects {
@@ -23,15 +21,7 @@ using namespace Testing;
 void ExpectThreadsToAgree(auto work) {
     constexpr int kThreads = 8;
     std::array<decltype(work()), kThreads> results;
-    std::latch start(kThreads);
-    std::vector<std::jthread> threads;
-    for (auto& result : results) {
-        threads.emplace_back([&] {
-            start.arrive_and_wait();
-            result = work();
-        });
-    }
-    threads.clear();
+    Race(kThreads, [&](int thread) { results[thread] = work(); });
     EXPECT_THAT(results, testing::Each(work()));
 }
 

@@ -1,10 +1,8 @@
 #include <array>
 #include <cmath>
-#include <latch>
-#include <thread>
-#include <vector>
 
 #include "support/Matchers.h"
+#include "support/Race.h"
 #include "support/TestAllocator.h"
 #include "vek/math/ADevMatrix.h"
 #include "vek/math/Constants.h"
@@ -183,18 +181,11 @@ TEST(SharedMatrix, CopiesTakeTheElementsAndNotTheReferences) {
 TEST(SharedMatrix, RacingThreadsSeeOneFinishedMatrix) {
     constexpr int kThreads = 8;
     std::array<const SharedMatrix*, kThreads> seen{};
-    std::latch start(kThreads);
-    {
-        std::vector<std::jthread> threads;
-        for (const SharedMatrix*& zero : seen) {
-            threads.emplace_back([&] {
-                start.arrive_and_wait();
-                zero = &SharedMatrix::Zero();
-                EXPECT_TRUE(zero->IsZero());
-                EXPECT_TRUE(SharedMatrix::Identity().IsIdentity());
-            });
-        }
-    }
+    Testing::Race(kThreads, [&](int thread) {
+        seen[thread] = &SharedMatrix::Zero();
+        EXPECT_TRUE(seen[thread]->IsZero());
+        EXPECT_TRUE(SharedMatrix::Identity().IsIdentity());
+    });
     EXPECT_THAT(seen, testing::Each(&SharedMatrix::Zero()));
     EXPECT_EQ(SharedMatrix::Zero().RefCount(), 1);
 }

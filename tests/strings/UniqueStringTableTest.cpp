@@ -4,13 +4,12 @@
 
 #include <array>
 #include <cstdlib>
-#include <latch>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TextFixtures.h"
+#include "support/Race.h"
 #include "support/TestAllocator.h"
 #include "vek/core/ObjModel.h"
 #include "vek/strings/Intern.h"
@@ -42,19 +41,6 @@ std::string CollidingName(int index) {
 template <class T>
 UStringOf<T>* InternBytes(BasicStringTable<T>& table, const std::string& bytes) {
     return table.Intern(std::basic_string<T>(bytes.begin(), bytes.end()).c_str());
-}
-
-/// Runs `work(thread)` on several threads that start together.
-template <class Work>
-void Race(int threadCount, Work work) {
-    std::latch start(threadCount);
-    std::vector<std::jthread> threads;
-    for (int thread = 0; thread < threadCount; ++thread) {
-        threads.emplace_back([&, thread] {
-            start.arrive_and_wait();
-            work(thread);
-        });
-    }
 }
 
 TYPED_TEST(StringTable, EveryFormOfATextGivesTheTablesOneString) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <future>
-#include <latch>
 #include <thread>
-#include <vector>
+
+#include "support/Race.h"
 
 namespace VEK::Objects::Threads {
 
@@ -15,22 +15,16 @@ bool Excludes(MakeGuard makeGuard) {
     constexpr int kRounds = 1000;
     constexpr int kRoundsBetweenNaps = 100;
     int counter = 0;
-    std::latch start(kThreads);
-    std::vector<std::jthread> threads;
-    for (int thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([&, thread] {
-            start.arrive_and_wait();
-            for (int round = 0; round < kRounds; ++round) {
-                [[maybe_unused]] const auto guard = makeGuard(thread);
-                const int seen = counter;
-                if (round % kRoundsBetweenNaps == 0) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                }
-                counter = seen + 1;
+    Testing::Race(kThreads, [&](int thread) {
+        for (int round = 0; round < kRounds; ++round) {
+            [[maybe_unused]] const auto guard = makeGuard(thread);
+            const int seen = counter;
+            if (round % kRoundsBetweenNaps == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
-        });
-    }
-    threads.clear();
+            counter = seen + 1;
+        }
+    });
     return counter == kThreads * kRounds;
 }
 
