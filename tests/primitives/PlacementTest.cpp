@@ -32,7 +32,7 @@ TYPED_TEST(Placing, FramesAreRotationsThatTakeZOntoTheNormal) {
         }
         EXPECT_EQ(sampling.y.x, 0);
         const vec3<T> hinge(-normal.y, normal.x, 0);
-        EXPECT_THAT(turned.ToWorld(hinge), Near(hinge, 1e-5));
+        EXPECT_THAT(Rows(turned) * hinge, Near(hinge, 1e-5));
     }
 }
 

@@ -20,8 +20,9 @@ using Coordinates = std::vector<float>;
 /// The coordinates of the remaining points, one after another.
 Coordinates Drain(ISampleGenerator& sampler) {
     Coordinates all;
-    for (float point[2]; sampler.NextSample(point);)
+    for (float point[2]; sampler.NextSample(point);) {
         all.insert(all.end(), point, point + sampler.Dimension());
+    }
     return all;
 }
 

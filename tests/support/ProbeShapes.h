@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vek/curves/Curve.h"
+#include "vek/math/Matrix.h"
 #include "vek/primitives/AngleTable.h"
 #include "vek/primitives/ParamSteps.h"
 #include "vek/primitives/Placement.h"
@@ -68,7 +69,8 @@ public:
         if (!longitudes || !latitudes) return false;
         for (const auto latitude : latitudes) {
             for (const auto longitude : longitudes) {
-                const vec3<T> normal = mFrame.ToWorld(SphericalDirection(longitude, latitude));
+                const vec3<T> normal =
+                    mat3<T>(mFrame.x, mFrame.y, mFrame.z) * SphericalDirection(longitude, latitude);
                 out.Add(mCenter + mRadius * normal, normal);
             }
         }

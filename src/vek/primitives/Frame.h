@@ -30,10 +30,6 @@ struct VEK_API Frame {
         return {scale.x * x, scale.y * y, scale.z * z};
     }
 
-    constexpr vec3<T> ToWorld(const vec3<T>& local) const {
-        return local.x * x + local.y * y + local.z * z;
-    }
-
     /// The direction at `angle` from x toward y.
     constexpr vec3<T> Radial(const Angle<T>& angle) const { return angle.cos * x + angle.sin * y; }
 };

@@ -41,8 +41,9 @@ void PositionBufferBuilder<T>::AppendVertices(int count, const vec3<float>* posi
 
 template <class T>
 void PositionBufferBuilder<T>::SetPositions(int start, int count, const float* xyz) {
-    for (i64 i = 0; i < count; ++i, xyz += 3)
+    for (i64 i = 0; i < count; ++i, xyz += 3) {
         OverwriteOrAppend(start + i, {xyz[0], xyz[1], xyz[2]});
+    }
 }
 
 template <class T>

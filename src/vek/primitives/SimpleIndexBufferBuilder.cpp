@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <utility>
+
+#include "vek/containers/Elements.h"
 
 namespace VEK::Objects {
 namespace {
@@ -73,10 +74,9 @@ bool SimpleIndexBufferBuilder::Write(int at, int start, int count, const Entry* 
 
     // The builder's own entries move with its array.
     const Entry* const own = Slot<Entry>(0);
-    const bool areOwn = own && !std::less()(source, own) && std::less()(source, own + mCount);
-    const auto position = areOwn ? source - own : 0;
+    const int position = own ? detail::IndexOfAddress(source, own, mCount) : -1;
     if (!Reserve(at, count)) return false;
-    if (areOwn) source = Slot<Entry>(0) + position;
+    if (position >= 0) source = Slot<Entry>(position);
 
     const auto store = [&]<class Stored>(const OwnedArray<Stored>& entries) {
         for (i64 i = 0; i < count; ++i) {

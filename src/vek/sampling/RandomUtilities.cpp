@@ -25,8 +25,9 @@ double RandomUtilities::RadicalInverse(int n, int base) {
     if (base < 2) return 0;
     const double reciprocal = 1.0 / base;
     double result = 0;
-    for (double place = reciprocal; n > 0; n /= base, place *= reciprocal)
+    for (double place = reciprocal; n > 0; n /= base, place *= reciprocal) {
         result += n % base * place;
+    }
     return result;
 }
 

@@ -17,8 +17,9 @@ ADevMatrix ValueOf(const SharedMatrix* m) { return m ? m->DevMatrix() : ADevMatr
 ADevMatrix ALocaleStrategy::Multiply(const ADevMatrix* a, const ALocale* localeA,
                                      const ADevMatrix* b, const ALocale* localeB,
                                      ALocale*& result) {
-    if (localeA || localeB)
+    if (localeA || localeB) {
         return StrategyOf(localeA, localeB).DoMultiply(a, localeA, b, localeB, result);
+    }
     result = nullptr;
     if (a && b) return ADevMatrix::Multiply(*a, *b);
     return a ? *a : b ? *b : ADevMatrix();

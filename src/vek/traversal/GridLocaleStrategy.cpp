@@ -70,8 +70,9 @@ public:
     }
 
     ~GridLocaleStrategyImp() override {
-        for (auto entry = mLocales.GetIterator(); entry.MoveNext();)
+        for (auto entry = mLocales.GetIterator(); entry.MoveNext();) {
             DeleteObject(entry.Current().value);
+        }
     }
 
     IClone* Clone() const override { return Make(mLattice).release(); }
