@@ -311,6 +311,18 @@ TEST(ConcurrentFixedBlocks, SurplusPassesToOtherThreadsInWholeLists) {
     EXPECT_THAT(Take(*allocator, 5), testing::UnorderedElementsAreArray(blocks.data() + 4, 5));
 }
 
+TEST(ConcurrentFixedBlocks, AThreadTakesBackItsOwnSurplusBeforeAnothers) {
+    const TestHeap heap;
+    const auto allocator = MakeAllocator<Concurrent>(16, 4);
+    const std::vector<void*> mine = Take(*allocator, 12);
+    const std::vector<void*> theirs = Take(*allocator, 12);
+    std::thread([&] { GiveBack(*allocator, theirs); }).join();
+    GiveBack(*allocator, mine);
+
+    EXPECT_THAT(Take(*allocator, 12), testing::UnorderedElementsAreArray(mine));
+    EXPECT_THAT(Take(*allocator, 4), testing::UnorderedElementsAreArray(theirs.data(), 4));
+}
+
 TEST(MemoryPool, TakesChunksFromMallocAndCountsThem) {
     const TestHeap heap;
     MemoryPool pool(4, 10);

@@ -11,20 +11,15 @@
 #include <string_view>
 
 #include "vek/platform/Unicode.h"
+#include "vek/strings/detail/Text.h"
 
 namespace VEK::OS {
 namespace {
 
+using Objects::detail::Leading;
+
 constexpr size_t kUnlimited = static_cast<size_t>(-1);
 constexpr size_t kNotConvertible = static_cast<size_t>(-1);
-
-/// The text up to its terminator or up to `limit` characters; nothing beyond either is read.
-template <class Char>
-std::basic_string_view<Char> Leading(const Char* text, size_t limit) {
-    size_t length = 0;
-    while (length < limit && text[length]) ++length;
-    return {text, length};
-}
 
 /// Copies and terminates as much of `count` characters as `size` holds; true when that is all.
 template <class Char>

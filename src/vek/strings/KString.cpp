@@ -36,14 +36,6 @@ private:
     T mText[kSize] = {};
 };
 
-/// At most `count` characters before the terminator; nothing beyond either is read.
-template <class T>
-std::basic_string_view<T> Prefix(const T* text, size_t count) {
-    size_t length = 0;
-    while (length < count && text[length]) ++length;
-    return {text, length};
-}
-
 /// Takes the next token off `rest`; empty when none is left.
 template <class View>
 View NextToken(View& rest, View delimiters) {
@@ -241,7 +233,7 @@ auto BasicKString<T>::operator=(double value) -> const String& {
 
 template <class T>
 auto BasicKString<T>::Copy(size_t count, const T* text) -> const String& {
-    return text ? AssignCopy(Prefix(text, count)) : Invalidate();
+    return text ? AssignCopy(detail::Leading(text, count)) : Invalidate();
 }
 
 template <class T>
@@ -301,7 +293,7 @@ auto BasicKString<T>::Append(const T* text) -> const String& {
 
 template <class T>
 auto BasicKString<T>::AppendN(const T* text, size_t count) -> const String& {
-    return text && count > 0 ? ConcatInPlace(Prefix(text, count)) : Invalidate();
+    return text && count > 0 ? ConcatInPlace(detail::Leading(text, count)) : Invalidate();
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <string_view>
 #include <type_traits>
 
 #include "vek/platform/Types.h"
@@ -16,6 +17,14 @@ template <class T>
 const T* OrEmpty(const T* text) {
     static constexpr T kEmpty = 0;
     return text ? text : &kEmpty;
+}
+
+/// The text up to its terminator or up to `limit` characters; nothing beyond either is read.
+template <class T>
+std::basic_string_view<T> Leading(const T* text, size_t limit) {
+    size_t length = 0;
+    while (length < limit && text[length]) ++length;
+    return {text, length};
 }
 
 template <class T>
