@@ -289,6 +289,24 @@ TEST(NurbsCurveInList, IsRelativeToTheOriginOfTheList) {
     EXPECT_NEAR(Length(mesh), 4 * std::numbers::pi, 0.01);
 }
 
+TEST(NurbsCurveInList, IsDrawnThroughItsOverrideAndAbsoluteAgainAfterwards) {
+    struct Counting : NurbsCurve<double> {
+        explicit Counting(const NurbsCurve& curve) : NurbsCurve(curve) {}
+        bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
+                          const ListOfInts& counts, const APrimitiveContext* ctx) const override {
+            ++calls;
+            return NurbsCurve::SamplePoints(vb, ib, counts, ctx);
+        }
+        mutable int calls = 0;
+    };
+    const Request request{.offset = vec3<double>(5, 0, 0)};
+    ListOfCurves<double> list;
+    const Counting* const curve = list.AddNew<Counting>(FullCircle(2.0));
+    EXPECT_THAT(Tessellated(list, request).positions.at(0), Near(vec3<double>(-3, 0, 0), 1e-6));
+    EXPECT_EQ(curve->calls, 1);
+    EXPECT_THAT(Tessellated(*curve, request).positions.at(0), Near(vec3<double>(2, 0, 0), 1e-6));
+}
+
 TYPED_TEST(NurbsCurveTest, InterpolationPassesThroughItsPointsWithItsEndConditions) {
     using T = TypeParam;
     const vec3<T> start(1, 0, 2), end(0, -1, 0.5);

@@ -73,6 +73,19 @@ T StepInside(Iterator end, Iterator last, T inset) {
     return other == last ? *end : (*end + *other) / 2;
 }
 
+/// Holds a flag up for as long as it lives.
+class RaisedFlag {
+public:
+    explicit RaisedFlag(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~RaisedFlag() { mFlag = false; }
+
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+private:
+    bool& mFlag;
+};
+
 }  // namespace
 
 template <class T>
@@ -439,24 +452,23 @@ bool NurbsCurve<T>::IsEqualTo(const NurbsCurve& other, const GeomTol<T>& tol) co
 template <class T>
 bool NurbsCurve<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder*, const ListOfInts&,
                                  const APrimitiveContext* ctx) const {
-    return SampleInterval({}, vb, ctx);
-}
-
-template <class T>
-bool NurbsCurve<T>::SamplePointsInList(IVertexBufferBuilder* vb, IIndexBufferBuilder*,
-                                       const ListOfInts&, const APrimitiveContext* ctx) const {
-    return SampleInterval(this->ActiveGeometryOffset(ctx), vb, ctx);
-}
-
-template <class T>
-bool NurbsCurve<T>::SampleInterval(const vec3<double>& origin, IVertexBufferBuilder* vb,
-                                   const APrimitiveContext* ctx) const {
     if (!vb) return false;
     mMultiEval = true;
     ResetCurrentStorage();
     PointOnCurve<T> poc;
     const T tol = detail::SamplingTolerance<T>(BoundingBox(), ctx);
-    return SampleRange(StartParameter(), EndParameter(), tol, poc, PositionWriter(*vb, origin));
+    const PositionWriter out(*vb,
+                             mIsDrawnByList ? this->ActiveGeometryOffset(ctx) : vec3<double>());
+    return SampleRange(StartParameter(), EndParameter(), tol, poc, out);
+}
+
+template <class T>
+bool NurbsCurve<T>::SamplePointsInList(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
+                                       const ListOfInts& counts,
+                                       const APrimitiveContext* ctx) const {
+    // Through the virtual call, so that a derived curve draws itself in a list too.
+    const RaisedFlag inList(mIsDrawnByList);
+    return SamplePoints(vb, ib, counts, ctx);
 }
 
 template <class T>

@@ -179,12 +179,11 @@ private:
     /// The same with its power basis built.
     EvalDataNurbCrv<T>* PowerBasisAt(T t, Owned<EvalDataNurbCrv<T>>& data) const;
 
-    bool SampleInterval(const vec3<double>& origin, IVertexBufferBuilder* vb,
-                        const APrimitiveContext* ctx) const;
     bool SampleRange(T t0, T t1, T tol, PointOnCurve<T>& poc, const PositionWriter& out) const;
 
     Shape mShape;
     mutable bool mMultiEval = false;
+    mutable bool mIsDrawnByList = false;
     mutable Owned<EvalDataNurbCrv<T>> mStorage;
 };
 
