@@ -67,6 +67,16 @@ TEST(Sphere, RowsRunFromPoleToPoleAndIntervalsSelect) {
     EXPECT_EQ(derivatives.Count(), 0);
 }
 
+TEST(Sphere, SetsTheTypeAlsoUnderAnOverriddenIndexStep) {
+    struct Unjoined : Sphere<float> {
+        bool ComputeIndexBuffer(int, int, int, IVertexBufferBuilder*, IIndexBufferBuilder*,
+                                const APrimitiveContext*) const override {
+            return true;
+        }
+    };
+    EXPECT_EQ(Tessellated(Unjoined(), {.mode = kWireframe}).type, kLines);
+}
+
 TEST(Sphere, OutlineReplacesTheListByParallelsAndMeridians) {
     const Sphere<double> sphere(kX, 3);
     ListOfCurves<double> curves;

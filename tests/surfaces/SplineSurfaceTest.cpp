@@ -141,6 +141,22 @@ TYPED_TEST(SplineSurfaceTest, CollapsedEdgeHasAZeroNormalRatherThanNoise) {
     for (int row = 0; row < 8; ++row) EXPECT_EQ(mesh.normals.at(2 * row), vec3<float>());
 }
 
+TYPED_TEST(SplineSurfaceTest, BezierIsDrawnWithAnOverriddenNormal) {
+    using T = TypeParam;
+    struct Shaded : BezierSurface<T> {
+        using BezierSurface<T>::BezierSurface;
+        vec3<T> Normal(T u, T v) const override { return {3 * u, 4 * v, 0}; }
+    };
+    const RandomNet<T> net(6, false);
+    const RecordedMesh mesh = Tessellated(Shaded(2, 1, net.points.data()), {.counts = {2, 2}});
+    const RecordedMesh plain =
+        Tessellated(BezierSurface<T>(2, 1, net.points.data()), {.counts = {2, 2}});
+    const std::vector<vec3<double>> normals{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0.6, 0.8, 0}};
+    EXPECT_THAT(mesh.normals, testing::Pointwise(Near(1e-6), normals));
+    EXPECT_THAT(mesh.positions, testing::Pointwise(Near(1e-6), plain.positions));
+    EXPECT_EQ(mesh.indices, plain.indices);
+}
+
 TYPED_TEST(SplineSurfaceTest, TrianglesInEveryModeCarryOnFromTheBuilder) {
     const BezierSurface<TypeParam> bezier(1, 1, nullptr);
     const NurbsSurface<TypeParam> nurbs = QuarterCylinder<TypeParam>();

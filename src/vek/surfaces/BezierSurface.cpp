@@ -1,5 +1,7 @@
 #include "vek/surfaces/BezierSurface.h"
 
+#include <typeinfo>
+
 #include "vek/surfaces/detail/TensorPatch.h"
 
 namespace VEK::Objects {
@@ -14,6 +16,12 @@ template <class T>
 detail::TensorPatch<T> BezierSurface<T>::Patch() const {
     using Basis = detail::KnotVector<T>;
     return {Basis::Bernstein(mOrderU), Basis::Bernstein(mOrderV), this->mControlPoints};
+}
+
+template <class T>
+bool BezierSurface<T>::SamplesNormal() const {
+    // Only a derived class can have other normals than those of the net.
+    return typeid(*this) != typeid(BezierSurface);
 }
 
 template <class T>

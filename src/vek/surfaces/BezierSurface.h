@@ -5,6 +5,7 @@
 namespace VEK::Objects {
 
 /// A polynomial patch over [0, 1] x [0, 1], of any degrees. It also evaluates beyond that square.
+/// A derived class that overrides `Normal` is drawn with those normals, brought to unit length.
 template <class T>
 class VEK_API BezierSurface : public SplinePatch<T> {
     VEK_IDENTITY(BezierSurface, SurfacePatch<T>)
@@ -28,6 +29,7 @@ public:
 
 private:
     detail::TensorPatch<T> Patch() const override;
+    bool SamplesNormal() const override;
 
     int mOrderU;
     int mOrderV;

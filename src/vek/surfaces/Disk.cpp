@@ -60,6 +60,7 @@ bool Disk<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     const AngleTable<T> angles(arc, kTurn, columns);
     if (!angles) return false;
 
+    // Like a `Circle`, a disk this small is drawn as its centre.
     const T radius = Radius() < kTolerance ? 0 : Radius();
     const Frame<T> rim = Frame<T>::OfNormal(Norm()).Scaled({radius, radius, 1});
     const vec3<float> normal(Norm());

@@ -5,6 +5,7 @@
 #include "vek/curves/Circle.h"
 #include "vek/curves/ListOfCurves.h"
 #include "vek/primitives/AngleTable.h"
+#include "vek/primitives/IIndexBufferBuilder.h"
 #include "vek/primitives/Placement.h"
 #include "vek/primitives/SampleCounts.h"
 #include "vek/primitives/VertexWriter.h"
@@ -57,6 +58,8 @@ bool Sphere<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
             out.Add(mRadius * normal, normal);
         }
     }
+    // An override of the index step may leave the type to the sphere.
+    if (ib) ib->SetPrimitiveType(this->PrimitiveType(ctx));
     return this->ComputeIndexBuffer(columns, rows, out.FirstIndex(), vb, ib, ctx);
 }
 

@@ -19,7 +19,8 @@ template <class T>
 bool SplinePatch<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
                                   const ListOfInts& counts, const APrimitiveContext* ctx) const {
     if (!HasArrays()) return false;
-    return Patch().Tessellate(*this, this->ActiveGeometryOffset(ctx), vb, ib, counts, ctx);
+    return Patch().Tessellate(*this, SamplesNormal(), this->ActiveGeometryOffset(ctx), vb, ib,
+                              counts, ctx);
 }
 
 template <class T>

@@ -50,6 +50,9 @@ protected:
 private:
     /// The net together with this class's bases and weights.
     virtual detail::TensorPatch<T> Patch() const = 0;
+
+    /// Whether `SamplePoints` asks `Normal` for each vertex, which is slower than using the net.
+    virtual bool SamplesNormal() const { return false; }
 };
 
 VEK_EXTERN_PRECISIONS(SplinePatch);

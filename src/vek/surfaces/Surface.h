@@ -77,7 +77,8 @@ protected:
     ~Surface() override = default;
 
     /// Ends a `SamplePoints`: sets the type of `ib` and writes the `GridIndexer` indices of the
-    /// grid whose first vertex is `base`. A null `ib` is ignored; the result is always true.
+    /// grid whose first vertex is `base`. A null `ib` is ignored. True; an override that answers
+    /// false fails the `SamplePoints`.
     virtual bool ComputeIndexBuffer(int columns, int rows, int base, IVertexBufferBuilder* vb,
                                     IIndexBufferBuilder* ib, const APrimitiveContext* ctx) const;
 

@@ -5,9 +5,7 @@
 #include "vek/memory/SmallBuffer.h"
 #include "vek/primitives/GridIndexer.h"
 #include "vek/primitives/IIndexBufferBuilder.h"
-#include "vek/primitives/ParamSteps.h"
 #include "vek/primitives/SampleCounts.h"
-#include "vek/primitives/VertexWriter.h"
 
 namespace VEK::Objects::detail {
 
@@ -159,16 +157,32 @@ vec3<T> TensorPatch<T>::DUV(T u, T v) const {
 }
 
 template <class T>
-bool TensorPatch<T>::Tessellate(const Surface<T>& surface, const vec3<double>& offset,
-                                IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
-                                const ListOfInts& counts, const APrimitiveContext* ctx) const {
+void TensorPatch<T>::WriteWithNormalsOf(const SurfacePatch<T>& surface, const ParamSteps<T>& rows,
+                                        const ParamSteps<T>& columns,
+                                        const VertexWriter& out) const {
+    for (const T row : rows) {
+        for (const T column : columns) {
+            const T u = mU.ParameterAt(row), v = mV.ParameterAt(column);
+            out.Add(Position(u, v), NormalizeVec3(vec3<double>(surface.Normal(u, v))));
+        }
+    }
+}
+
+template <class T>
+bool TensorPatch<T>::Tessellate(const SurfacePatch<T>& surface, bool samplesNormal,
+                                const vec3<double>& offset, IVertexBufferBuilder* vb,
+                                IIndexBufferBuilder* ib, const ListOfInts& counts,
+                                const APrimitiveContext* ctx) const {
     if (!vb) return false;
     const ParamSteps<T> rows(surface.IntervalU(), SampleCount(counts, 0));
     const ParamSteps<T> columns(surface.IntervalV(), SampleCount(counts, 1));
     const VertexWriter out(*vb, offset);
     if (!out.HasRoomFor(columns.Count(), rows.Count())) return false;
 
-    if (rows.Count() > 0 && columns.Count() > 0) {
+    const bool hasVertices = rows.Count() > 0 && columns.Count() > 0;
+    if (hasVertices && samplesNormal && out.WantsNormals()) {
+        WriteWithNormalsOf(surface, rows, columns, out);
+    } else if (hasVertices) {
         GridSampler sampler(*this, columns, out);
         if (!sampler.HasMemory()) return false;
         for (const T fraction : rows) sampler.WriteRow(fraction);

@@ -4,7 +4,9 @@
 
 #include "vek/curves/detail/Homogeneous.h"
 #include "vek/curves/detail/SpanBasis.h"
-#include "vek/surfaces/Surface.h"
+#include "vek/primitives/ParamSteps.h"
+#include "vek/primitives/VertexWriter.h"
+#include "vek/surfaces/SurfacePatch.h"
 
 namespace VEK::Objects::detail {
 
@@ -24,13 +26,17 @@ public:
     vec3<T> DVV(T u, T v) const;
 
     /// The `SamplePoints` of `surface`, whose intervals select fractions of the domain: triangles
-    /// over a grid with a row for each u.
-    bool Tessellate(const Surface<T>& surface, const vec3<double>& offset, IVertexBufferBuilder* vb,
-                    IIndexBufferBuilder* ib, const ListOfInts& counts,
+    /// over a grid with a row for each u. The normals are the net's, or with `samplesNormal` those
+    /// that `surface` gives.
+    bool Tessellate(const SurfacePatch<T>& surface, bool samplesNormal, const vec3<double>& offset,
+                    IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts& counts,
                     const APrimitiveContext* ctx) const;
 
 private:
     class GridSampler;
+
+    void WriteWithNormalsOf(const SurfacePatch<T>& surface, const ParamSteps<T>& rows,
+                            const ParamSteps<T>& columns, const VertexWriter& out) const;
 
     vec4<T> Homogeneous(const BasisWindow<T>& u, int du, const BasisWindow<T>& v, int dv) const;
 
