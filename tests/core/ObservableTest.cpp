@@ -182,13 +182,107 @@ TEST_F(WeakReferences, ListenerMayDropItsReferenceOnHearingOfTheDeath) {
     EXPECT_EQ(heard, "!");
 }
 
-TEST_F(WeakReferences, CopySharesTheWeakCountAndTheListeners) {
+TEST_F(WeakReferences, CopyHasTheListenersAndAWeakCountOfItsOwn) {
     WeakPtrObjAttachment copy(*attachment);
     EXPECT_EQ(copy.RefCount(), 0);
     copy.NotifyObservers(nullptr);
     EXPECT_EQ(heard, "!");
     object.reset();
     EXPECT_EQ(WeakPtrCount::NetObjectCount(), 1);
+}
+
+TEST_F(WeakReferences, CopyLeavesTheAnswersOfItsSourceAlone) {
+    const WeakPtrObjAttachment copy(*attachment);
+    EXPECT_FALSE(attachment->IsObjectDeleted());
+    Acquire();
+    EXPECT_FALSE(attachment->IsObjectDeleted());
+    Drop();
+    EXPECT_EQ(heard, "");
+
+    // A copy on the heap, weakly referenced in its own right, neither.
+    WeakPtrObjAttachment* const held = New<WeakPtrObjAttachment>(*attachment);
+    ASSERT_NE(held, nullptr);
+    held->AddRef();
+    held->AddRef();
+    held->IncreaseWeakPtrCount();
+    EXPECT_FALSE(attachment->IsObjectDeleted());
+    EXPECT_FALSE(held->IsObjectDeleted());
+    held->DecreaseWeakPtrCount();
+    held->ReleaseRef();
+    EXPECT_EQ(heard, "");
+    held->ReleaseRef();
+    EXPECT_FALSE(attachment->IsObjectDeleted());
+}
+
+TEST_F(WeakReferences, CopyWithoutMemoryLeavesNothingBehind) {
+    SweepAllocationFailures([&] {
+        const WeakPtrObjAttachment copy(*attachment);
+        EXPECT_EQ(WeakPtrCount::NetObjectCount(), 2);
+    });
+}
+
+TEST_F(WeakReferences, AssignmentLeavesEveryWeakCountWithItsHolders) {
+    const int liveCounts = WeakPtrCount::NetObjectCount();
+    const int liveAttachments = WeakPtrObjAttachment::NetObjectCount();
+    for (const int sourceReferences : {1, 0}) {
+        SCOPED_TRACE(sourceReferences);
+        std::optional<AAttachable> target{std::in_place}, source{std::in_place};
+        WeakPtrObjAttachment* const t = WeakPtrObjAttachment::Create(&*target);
+        WeakPtrObjAttachment* const s = WeakPtrObjAttachment::Create(&*source);
+        for (int i = 0; i < sourceReferences; ++i) {
+            s->AddRef();
+            s->IncreaseWeakPtrCount();
+        }
+        t->AddRef();
+        t->IncreaseWeakPtrCount();
+        *t = *s;
+        t->DecreaseWeakPtrCount();
+        t->ReleaseRef();
+        target.reset();
+        // One weak count for each living attachment: the source's.
+        ASSERT_EQ(WeakPtrCount::NetObjectCount(), liveCounts + 1);
+        EXPECT_FALSE(s->IsObjectDeleted());
+        for (int i = 0; i < sourceReferences; ++i) {
+            s->DecreaseWeakPtrCount();
+            s->ReleaseRef();
+        }
+        EXPECT_FALSE(s->IsObjectDeleted());
+        source.reset();
+        EXPECT_EQ(WeakPtrCount::NetObjectCount(), liveCounts);
+        EXPECT_EQ(WeakPtrObjAttachment::NetObjectCount(), liveAttachments);
+    }
+}
+
+/// Asks the attachment at each notice whether its object is gone.
+struct Inquirer : IObserver {
+    void Notify(UString*, Observable*) override {
+        answers.push_back(attachment->IsObjectDeleted());
+    }
+
+    const WeakPtrObjAttachment* attachment = nullptr;
+    std::vector<bool> answers;
+};
+
+TEST_F(WeakReferences, EveryDeathNoticeFindsTheObjectDeleted) {
+    for (const int references : {0, 1, 2}) {
+        SCOPED_TRACE(references);
+        Inquirer inquirer;
+        std::optional<AAttachable> object{std::in_place};
+        WeakPtrObjAttachment* const attachment = WeakPtrObjAttachment::Create(&*object);
+        inquirer.attachment = attachment;
+        attachment->AddListener(&inquirer);
+        for (int i = 0; i < references; ++i) {
+            attachment->AddRef();
+            attachment->IncreaseWeakPtrCount();
+        }
+        object.reset();
+        for (int i = 0; i < references; ++i) {
+            attachment->DecreaseWeakPtrCount();
+            attachment->ReleaseRef();
+        }
+        // The death, then the release of each weak reference.
+        EXPECT_EQ(inquirer.answers, std::vector<bool>(references + 1, true));
+    }
 }
 
 TEST_F(WeakReferences, CreationWithoutMemoryLeavesTheObjectAsItWas) {

@@ -1,5 +1,7 @@
 #include "vek/core/WeakPtrObjAttachment.h"
 
+#include <new>
+
 #include "vek/core/AAttachable.h"
 
 namespace VEK::Objects {
@@ -16,6 +18,14 @@ WeakPtrObjAttachment::WeakPtrObjAttachment(AAttachable* object) : mWeakCount(New
     if (mWeakCount) AAttachable::AddRefCountedAttachment(object, InterfaceID(), this);
 }
 
+WeakPtrObjAttachment::WeakPtrObjAttachment(const WeakPtrObjAttachment& other)
+    : ARefCounted(other),
+      Observable(other),
+      NetObjectCountImpl(other),
+      mWeakCount(New<WeakPtrCount>()) {
+    if (!mWeakCount) throw std::bad_alloc();
+}
+
 WeakPtrObjAttachment* WeakPtrObjAttachment::Create(AAttachable* object) {
     // The event is interned now, so that announcing a death needs no memory.
     if (!object || !InterfaceID() || !WeakPtrEvents::PointerDeadEventID()) return nullptr;
@@ -29,6 +39,9 @@ WeakPtrObjAttachment* WeakPtrObjAttachment::Create(AAttachable* object) {
 void WeakPtrObjAttachment::ReleaseRef() {
     const int remaining = RefCount() - 1;
     if (remaining <= 0 || mWeakCount->RefCount() > remaining) {
+        // The listeners hear of the state that this release leaves. The reference is kept until
+        // they are done, so one more weak count stands in for it meanwhile.
+        const AutoPtr<WeakPtrCount> standIn(mWeakCount.Get());
         NotifyObservers(WeakPtrEvents::PointerDeadEventID());
     }
     ARefCounted::ReleaseRef();

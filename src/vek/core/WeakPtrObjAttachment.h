@@ -36,14 +36,20 @@ public:
     /// for null, and when there is no memory.
     static WeakPtrObjAttachment* Create(AAttachable* object);
 
-    /// A copy has the same listeners and shares the weak count.
-    WeakPtrObjAttachment(const WeakPtrObjAttachment&) = default;
-    WeakPtrObjAttachment& operator=(const WeakPtrObjAttachment&) = default;
+    /// A copy has the same listeners, and a weak count of its own: the weak references of one
+    /// attachment never count against another. Throws `std::bad_alloc` when there is no memory.
+    WeakPtrObjAttachment(const WeakPtrObjAttachment& other);
+
+    /// Takes the source's listeners. Both counts stay, as do the weak references they stand for.
+    WeakPtrObjAttachment& operator=(const WeakPtrObjAttachment& other) {
+        Observable::operator=(other);
+        return *this;
+    }
 
     void IncreaseWeakPtrCount() { mWeakCount->AddRef(); }
     void DecreaseWeakPtrCount() { mWeakCount->ReleaseRef(); }
 
-    /// Still false while the listeners first hear of the death.
+    /// True once the object has let go of the attachment, also to a listener hearing of it.
     bool IsObjectDeleted() const { return mWeakCount->RefCount() > RefCount(); }
 
     /// The listeners hear `PointerDeadEventID` when the object lets go, and at each later release.
