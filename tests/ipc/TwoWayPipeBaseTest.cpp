@@ -92,6 +92,7 @@ TEST(PipeConnect, BothEndsRefuseAnotherUser) {
     ASSERT_EQ(server.PipeConnect(true), End::kCreated);
     ChildProcess client([pid] { return setuid(kNobody) + End(false, pid).PipeConnect(false); });
     EXPECT_EQ(client.Wait(), End::kFailed);
+    EXPECT_EQ(End(false).PipeConnect(false), End::kConnected) << "the refused one left no trace";
 }
 
 class ConnectedPipes : public testing::Test {
