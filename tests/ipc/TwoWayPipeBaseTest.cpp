@@ -73,7 +73,7 @@ TEST(PipeConnect, TakesOverTheNameOfADeadOwner) {
 }
 
 TEST(PipeConnect, BothEndsRefuseAnotherUser) {
-    if (ChildProcess([] { return setuid(kNobody); }).Wait() != 0) {
+    if (geteuid() == kNobody || ChildProcess([] { return setuid(kNobody); }).Wait() != 0) {
         GTEST_SKIP() << "cannot become another user";
     }
     const int pid = getpid();
