@@ -168,8 +168,15 @@ TEST_F(Terminal, TimersSendWhatTheyLeftOnceTheirIntervalHasPassed) {
     KStringA first, second;
     ASSERT_TRUE(client.Read(first, '\f') && client.Read(second, '\f'));
     ASSERT_TRUE(first[0] == ':' && second[0] == ':');
-    EXPECT_GT(std::stoi(first.Buffer() + 1), 600);
-    EXPECT_GT(std::stoi(second.Buffer() + 1), 1200);
+    const int firstFiring = std::stoi(first.Buffer() + 1);
+    const int secondFiring = std::stoi(second.Buffer() + 1);
+    EXPECT_GT(firstFiring, 600);
+    EXPECT_GT(secondFiring, 1200);
+    // Due again once the clock has passed the interval, it fires on the first tick after that: the
+    // second one, never the next. A late tick only delays a firing; a tick of slack allows for it.
+    constexpr int kTick = 500;
+    EXPECT_GT(secondFiring - firstFiring, 600);
+    EXPECT_LT(secondFiring - firstFiring, 600 + 2 * kTick);
 }
 
 TEST_F(Terminal, StopsWhileASendWaitsForAPeerThatNeverReads) {

@@ -34,6 +34,21 @@ TEST(PipeConnect, AdmitsOneServerAndOneClient) {
     EXPECT_EQ(secondClient.PipeConnect(false), 0);
 }
 
+TEST(SendFlush, ReportsTextLostBeforeThePeerCame) {
+    End server(true), client(false);
+    ASSERT_EQ(server.PipeConnect(true), End::kCreated);
+    EXPECT_FALSE(server.Send("lost\n"));
+    ASSERT_EQ(client.PipeConnect(false), End::kConnected);
+    EXPECT_FALSE(server.SendFlush("x\n")) << "the flush reports the lost text";
+    EXPECT_TRUE(server.SendFlush("y\n")) << "once";
+
+    KStringA line;
+    for (const char* const expected : {"x\r", "y\r"}) {
+        EXPECT_TRUE(client.ReadLine(line));
+        EXPECT_STREQ(line, expected);
+    }
+}
+
 TEST(PipeConnect, TellsLongNamesApartAndRefusesOverlongOnes) {
     const std::wstring stem = std::to_wstring(getpid()) + std::wstring(400, L'\u00E9');
     const std::wstring up = stem + L"up", down = stem + L"down", overlong = stem + stem;
@@ -58,7 +73,7 @@ TEST(PipeConnect, TakesOverTheNameOfADeadOwner) {
 }
 
 TEST(PipeConnect, BothEndsRefuseAnotherUser) {
-    if (ChildProcess([] { return setuid(kNobody); }).Wait() != 0) {
+    if (geteuid() == kNobody || ChildProcess([] { return setuid(kNobody); }).Wait() != 0) {
         GTEST_SKIP() << "cannot become another user";
     }
     const int pid = getpid();
@@ -77,6 +92,7 @@ TEST(PipeConnect, BothEndsRefuseAnotherUser) {
     ASSERT_EQ(server.PipeConnect(true), End::kCreated);
     ChildProcess client([pid] { return setuid(kNobody) + End(false, pid).PipeConnect(false); });
     EXPECT_EQ(client.Wait(), End::kFailed);
+    EXPECT_EQ(End(false).PipeConnect(false), End::kConnected) << "the refused one left no trace";
 }
 
 class ConnectedPipes : public testing::Test {

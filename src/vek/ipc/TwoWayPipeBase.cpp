@@ -170,8 +170,8 @@ bool TwoWayPipeBase::SendFlush(const char* format, ...) {
     va_start(arguments, format);
     const bool sent = WriteFormatted(format, arguments);
     va_end(arguments);
-    Flush();
-    return sent;
+    // Flushed whether or not the text went out, so that a loss is reported only once.
+    return Flush() && sent;
 }
 
 bool TwoWayPipeBase::Flush() {

@@ -52,6 +52,8 @@ public:
     /// Send as `printf` formats, with "\r\n" for each line feed. The text leaves at once and in one
     /// piece, waiting for room if need be. False when it is empty or could not be written.
     [[gnu::format(printf, 2, 3)]] bool Send(const char* format, ...);
+
+    /// A `Send` and a `Flush`, true only when both succeed.
     [[gnu::format(printf, 2, 3)]] bool SendFlush(const char* format, ...);
 
     /// False without a write pipe, and when the text of a `Send` since the last flush was lost.

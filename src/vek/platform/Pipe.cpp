@@ -1,5 +1,10 @@
 #include "vek/platform/Pipe.h"
 
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -9,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 
 #include "vek/platform/Unicode.h"
 
@@ -44,6 +51,11 @@ public:
     Descriptor Bind(int type) const { return NewSocket(type, bind); }
     Descriptor Connect(int type) const { return NewSocket(type, connect); }
 
+    /// The address as the system reports it, with the leading NUL of an abstract one.
+    std::string_view Bytes() const {
+        return {mNative.sun_path, mSize - offsetof(sockaddr_un, sun_path)};
+    }
+
 private:
     Descriptor NewSocket(int type, int (*attach)(int, const sockaddr*, socklen_t)) const {
         Descriptor result(socket(AF_UNIX, type | kSocketFlags, 0));
@@ -69,6 +81,56 @@ bool IsSameUser(const Descriptor& connection) {
            peer.uid == geteuid();
 }
 
+/// The user in the record of one socket, when its address is the given one.
+std::optional<uid_t> OwnerIfAt(const nlmsghdr& message, std::string_view address) {
+    const auto* attribute = reinterpret_cast<const rtattr*>(
+        static_cast<const char*>(NLMSG_DATA(&message)) + NLMSG_ALIGN(sizeof(unix_diag_msg)));
+    auto size = static_cast<unsigned>(message.nlmsg_len - NLMSG_LENGTH(sizeof(unix_diag_msg)));
+    bool atAddress = false;
+    std::optional<uid_t> owner;
+    for (; RTA_OK(attribute, size); attribute = RTA_NEXT(attribute, size)) {
+        const std::string_view value(static_cast<const char*>(RTA_DATA(attribute)),
+                                     RTA_PAYLOAD(attribute));
+        if (attribute->rta_type == UNIX_DIAG_NAME) atAddress = value == address;
+        if (attribute->rta_type == UNIX_DIAG_UID && value.size() == sizeof(uid_t)) {
+            owner.emplace();
+            std::memcpy(&*owner, value.data(), sizeof(uid_t));
+        }
+    }
+    return atAddress ? owner : std::nullopt;
+}
+
+/// The user that owns the stream socket listening at an address, if the system tells. Asking
+/// takes no place in its queue, as a connection to learn the same would until it is accepted.
+std::optional<uid_t> ListenerOwner(const Address& address) {
+    const Descriptor diagnosis(socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    struct {
+        nlmsghdr header;
+        unix_diag_req request;
+    } query = {};
+    query.header = {.nlmsg_len = sizeof query,
+                    .nlmsg_type = SOCK_DIAG_BY_FAMILY,
+                    .nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP,
+                    .nlmsg_seq = 0,
+                    .nlmsg_pid = 0};
+    query.request.sdiag_family = AF_UNIX;
+    query.request.udiag_states = 1U << TCP_LISTEN;
+    query.request.udiag_show = UDIAG_SHOW_NAME | UDIAG_SHOW_UID;
+    if (!diagnosis || send(diagnosis.Number(), &query, sizeof query, 0) != sizeof query) return {};
+
+    alignas(nlmsghdr) char reply[8192];
+    for (;;) {
+        const ssize_t received = recv(diagnosis.Number(), reply, sizeof reply, 0);
+        if (received <= 0) return {};
+        auto size = static_cast<unsigned>(received);
+        for (auto* message = reinterpret_cast<const nlmsghdr*>(reply); NLMSG_OK(message, size);
+             message = NLMSG_NEXT(message, size)) {
+            if (message->nlmsg_type != SOCK_DIAG_BY_FAMILY) return {};  // done, or an error
+            if (const auto owner = OwnerIfAt(*message, address.Bytes())) return owner;
+        }
+    }
+}
+
 Descriptor Accept(const Descriptor& listener) {
     return Descriptor(accept4(listener.Number(), nullptr, nullptr, kSocketFlags));
 }
@@ -90,7 +152,12 @@ bool Pipe::Open(const wchar_t* name, Direction direction) {
     const NativeName native(name);
     if (!native.Text() || !*name) return false;
     if (DirectionMark(native.Text(), direction).Connect(SOCK_DGRAM)) return false;
-    mConnection = Address(native.Text()).Connect(SOCK_STREAM);
+    const Address address(native.Text());
+    // The creator's queue holds one caller, and even a caller that gave up keeps that place until
+    // the creator next reads or writes. So a creator of another user is refused before calling,
+    // when the system tells who it is; the peer's own credentials are checked either way.
+    if (const auto owner = ListenerOwner(address); owner && *owner != geteuid()) return false;
+    mConnection = address.Connect(SOCK_STREAM);
     return FinishOpening(mConnection && IsSameUser(mConnection));
 }
 
