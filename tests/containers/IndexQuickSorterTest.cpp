@@ -14,7 +14,6 @@ namespace VEK::Objects {
 namespace {
 
 using namespace Testing;
-using testing::ElementsAre;
 using Call = std::pair<int, int>;
 
 /// The documented index quicksort, step by step: a stack of ranges, the upper part taken first.
