@@ -157,7 +157,7 @@ TYPED_TEST(ValueString, NumbersConvertToStrings) {
     EXPECT_FALSE(Make<TypeParam>("0") == 0);
     String text = Make<TypeParam>("a");
     EXPECT_EQ(Bytes(text = 0), "0");
-    EXPECT_FALSE(String(nullptr).IsOK());
+    EXPECT_EQ(read(nullptr), kInvalid);
 }
 
 TEST(KString, TakesUnsigned64BitNumbers) {
