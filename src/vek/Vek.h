@@ -73,6 +73,7 @@
 #include "vek/containers/FixedList.h"
 #include "vek/containers/HashMap.h"
 #include "vek/containers/HashTable.h"
+#include "vek/containers/IndexQuickSorter.h"
 #include "vek/containers/Lifetime.h"
 #include "vek/containers/ListBase.h"
 #include "vek/containers/ListOfInts.h"

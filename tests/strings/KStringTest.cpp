@@ -142,7 +142,28 @@ TYPED_TEST(ValueString, NumbersReadAsPrintfWritesThem) {
     EXPECT_EQ(Bytes(String() + -7 + 0.5f + 0.25), "-70.5000000.25");
 }
 
+TYPED_TEST(ValueString, NumbersConvertToStrings) {
+    using String = KStringOf<TypeParam>;
+    const auto read = [](const String& text) { return Bytes(text); };
+    const String zero = 0;
+    EXPECT_EQ(Bytes(zero), "0");
+    EXPECT_EQ(read(5), "5");
+    EXPECT_EQ(read(0), "0");
+    EXPECT_EQ(read(UINT_MAX), Printed("%u", UINT_MAX));
+    EXPECT_EQ(read(0.1f), Printed("%f", 0.1));
+    EXPECT_EQ(read(1.5), "1.5");
+    // A literal 0 beside a string is still the null text, and assigned it is still the number.
+    EXPECT_TRUE(String() == 0);
+    EXPECT_FALSE(Make<TypeParam>("0") == 0);
+    String text = Make<TypeParam>("a");
+    EXPECT_EQ(Bytes(text = 0), "0");
+    EXPECT_EQ(read(nullptr), kInvalid);
+}
+
 TEST(KString, TakesUnsigned64BitNumbers) {
+    const auto read = [](const KString& text) { return Bytes(text); };
+    EXPECT_EQ(read(ULLONG_MAX), "18446744073709551615");
+
     KString text(ULLONG_MAX);
     EXPECT_EQ(Bytes(text), "18446744073709551615");
     EXPECT_EQ(Bytes(text = u64{1} << 32), "4294967296");

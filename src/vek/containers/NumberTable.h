@@ -102,8 +102,9 @@ public:
     int Lookup(T value) const;
 
     /// Writes the `Count()` positions in the ascending order of their values, which do not move.
-    /// Equal values come in a fixed order, but not in that of the table. Without memory the
-    /// positions are left unsorted.
+    /// Equal values come in a fixed order, but not in that of the table: the order in which the
+    /// table's `IntTableQuickSorter` or `FloatTableQuickSorter` leaves the positions 0, 1, 2, ...
+    /// Without memory the positions are left unsorted.
     bool GetSortingPermutation(int* permutation) const;
 
     /// Value i becomes the former value `permutation[i]`.

@@ -26,7 +26,9 @@ using KStringOf = std::conditional_t<std::is_same_v<T, wchar_t>, KString, KStrin
 /// appends until something is assigned to it. An allocation that throws leaves the string empty.
 /// Any operand may be the string's own text, or a part of it.
 ///
-/// Numbers are written as by "%d", "%u", "%f" (float) and "%.16g" (double) in the "C" locale.
+/// Numbers are written as by "%d", "%u", "%f" (float) and "%.16g" (double) in the "C" locale, and
+/// a number converts to its text wherever a string is taken: `KString text = 0;` holds "0". A
+/// literal 0 compared with a string is still the null text.
 template <class T>
 class VEK_API BasicKString : public HeapOperators {
     using String = KStringOf<T>;
@@ -40,10 +42,10 @@ public:
     /// Exactly `count` characters, terminators among them included.
     BasicKString(const T* text, size_t count);
     BasicKString(T ch, size_t count);
-    explicit BasicKString(int value);
-    explicit BasicKString(unsigned value);
-    explicit BasicKString(float value);
-    explicit BasicKString(double value);
+    BasicKString(int value);
+    BasicKString(unsigned value);
+    BasicKString(float value);
+    BasicKString(double value);
 
     /// An empty string on the heap, or null.
     static String* Create();
@@ -227,8 +229,7 @@ public:
     constexpr KString() = default;
 
     template <class Number>
-    requires kIsUnsigned64<Number>
-    explicit KString(Number value) { AssignDigits(value); }
+    requires kIsUnsigned64<Number> KString(Number value) { AssignDigits(value); }
 
     template <class Number>
     requires kIsUnsigned64<Number>
