@@ -1,4 +1,5 @@
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -208,6 +209,34 @@ TYPED_TEST(QueriedBox, BadIndicesAreReported) {
     EXPECT_THAT(log.Messages(),
                 ElementsAre(L"box index out of range", L"box index out of range",
                             L"axis index out of range", L"axis index out of range"));
+}
+
+TYPED_TEST(QueriedBox, BadAxesAreReportedOnEmptyBoxesToo) {
+    const TypeParam empty, full(1, 2, 3, 4, 6, 8);
+    for (const TypeParam& box : {empty, full}) {
+        SCOPED_TRACE(box.IsEmpty() ? "empty" : "full");
+        for (const int axis : {INT_MIN, -1, 3, INT_MAX}) {
+            SCOPED_TRACE(axis);
+            const ErrorLog log;
+            vec2<float> slab(9, 9);
+            EXPECT_EQ(box.LengthByAxis(axis), 0);
+            EXPECT_EQ(box.Slab(axis), vec2<double>());
+            box.Slab(axis, slab);
+            EXPECT_EQ(slab, vec2<float>());
+            EXPECT_THAT(log.Messages(),
+                        ElementsAre(L"axis index out of range", L"axis index out of range",
+                                    L"axis index out of range"));
+        }
+    }
+
+    const ErrorLog log;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(empty.LengthByAxis(axis), 0);
+        EXPECT_EQ(empty.Slab(axis), vec2<double>());
+        EXPECT_EQ(full.LengthByAxis(axis), axis + 3);
+        EXPECT_EQ(full.Slab(axis), vec2<double>(-1 - axis, -4 - 2 * axis));
+    }
+    EXPECT_THAT(log.Messages(), testing::IsEmpty());
 }
 
 template <class Box>

@@ -202,6 +202,67 @@ TYPED_TEST(SplineSurfaceTest, KnotsAndWeightSums) {
     EXPECT_EQ(probe.SumRationalBasis(weights, u, v, 2, 3), 4231);
 }
 
+/// Doubles every weight sum, which halves the surface about the origin. Counts its calls.
+template <class T, class Surface>
+struct Halved : Surface {
+    using Surface::Surface;
+
+    T SumRationalBasis(const T* weights, const T* basisU, const T* basisV, int countU,
+                       int countV) const override {
+        ++calls;
+        return 2 * Surface::SumRationalBasis(weights, basisU, basisV, countU, countV);
+    }
+
+    mutable int calls = 0;
+};
+
+TYPED_TEST(SplineSurfaceTest, AHostsWeightSumDividesEveryPosition) {
+    using T = TypeParam;
+    using V = vec3<T>;
+    const V points[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}};  // (u, v, uv)
+    const vec4<T> weighted[] = {{0, 0, 0, 3}, {0, 1, 0, 3}, {1, 0, 0, 3}, {1, 1, 1, 3}};
+    const T weights[] = {3, 3, 3, 3}, knots[] = {0, 0, 1, 1};
+    const auto nurbs = [&](bool rational) {
+        return Halved<T, NurbsSurface<T>>(1, 1, 2, 2, points, 4, 4, knots, knots, rational, weights,
+                                          this->kOpen);
+    };
+    // The weight sum divides positions alone: derivatives and normals keep to the net.
+    const auto expectDividedBy = [](const auto& surface, T divisor, int callsPerVertex) {
+        const auto point = [divisor](T u, T v) { return V(u, v, u * v) / divisor; };
+        ListOfPoints3D<T> derivatives;
+        EXPECT_THAT(surface.Position(0.25, 0.5), Near(point(0.25, 0.5), kRounding<T>));
+        EXPECT_THAT(surface.EvaluatePosition({0.75, 0.5}), Near(point(0.75, 0.5), kRounding<T>));
+        EXPECT_THAT(surface.EvaluatePosition({0.5, 0.25}, 1, derivatives),
+                    Near(point(0.5, 0.25), kRounding<T>));
+        EXPECT_THAT(
+            std::vector(derivatives.begin(), derivatives.end()),
+            testing::Pointwise(Near(kRounding<T>), std::vector{V(1, 0, 0.25), V(0, 1, 0.5)}));
+        EXPECT_EQ(surface.calls, 3 * callsPerVertex);
+
+        const RecordedMesh mesh = Tessellated(surface, {.counts = {3, 3}});
+        EXPECT_EQ(surface.calls, 12 * callsPerVertex);
+        ASSERT_EQ(mesh.normals.size(), 9);
+        for (int i = 0; i < 9; ++i) {
+            const T u = i / 3 / T(2), v = i % 3 / T(2);
+            EXPECT_THAT(mesh.World(i), Near(point(u, v), 1e-6));
+            EXPECT_THAT(mesh.normals[i], Near(NormalizeVec3(vec3<double>(-v, -u, 1)), 1e-6));
+        }
+    };
+    {
+        SCOPED_TRACE("rational");
+        expectDividedBy(Halved<T, RationalBSplineSurface<T>>(1, 1, weighted, 2, 2, this->kOpen), 2,
+                        1);
+    }
+    {
+        SCOPED_TRACE("rational NURBS");
+        expectDividedBy(nurbs(true), 2, 1);
+    }
+    {
+        SCOPED_TRACE("polynomial NURBS");
+        expectDividedBy(nurbs(false), 1, 0);
+    }
+}
+
 TYPED_TEST(SplineSurfaceTest, NumbersThatDoNotFitAreHarmless) {
     using T = TypeParam;
     const RandomNet<T> net(12, false);

@@ -35,9 +35,9 @@ public:
         return 2 * (size.x * size.y + size.x * size.z + size.y * size.z);
     }
 
-    /// 0 for a bad axis.
+    /// 0 for a bad axis, which is reported also when the box is empty.
     double LengthByAxis(int axis) const {
-        return !IsEmpty() && CheckBoxAxis(axis) ? Size()[axis] : 0;
+        return CheckBoxAxis(axis) && !IsEmpty() ? Size()[axis] : 0;
     }
 
     /// Ties go to the lower axis.
@@ -61,9 +61,9 @@ public:
     }
 
     /// The offsets (-min, -max) of the two face planes whose normal is the positive axis; zero for
-    /// a bad axis.
+    /// a bad axis, which is reported also when the box is empty.
     vec2<double> Slab(int axis) const {
-        if (IsEmpty() || !CheckBoxAxis(axis)) return {};
+        if (!CheckBoxAxis(axis) || IsEmpty()) return {};
         return {-Min()[axis], -Max()[axis]};
     }
     template <class T>

@@ -1,6 +1,23 @@
 #include "vek/surfaces/RationalBSplineSurface.h"
 
+#include "vek/surfaces/detail/TensorPatch.h"
+
 namespace VEK::Objects {
+
+/// The weight sum of a surface as its virtual slot gives it.
+template <class T>
+class RationalBSplineSurface<T>::SlotSum final : public detail::WeightSum<T> {
+public:
+    explicit SlotSum(const RationalBSplineSurface& surface) : mSurface(surface) {}
+
+    T operator()(const T* basisU, const T* basisV) const override {
+        return mSurface.SumRationalBasis(mSurface.mWeights.data(), basisU, basisV,
+                                         mSurface.mU.count, mSurface.mV.count);
+    }
+
+private:
+    const RationalBSplineSurface& mSurface;
+};
 
 template <class T>
 RationalBSplineSurface<T>::RationalBSplineSurface(int degreeU, int degreeV, const vec4<T>* points,
@@ -32,6 +49,41 @@ T RationalBSplineSurface<T>::SumRationalBasis(const T* weights, const T* basisU,
         }
     }
     return sum;
+}
+
+template <class T>
+vec3<T> RationalBSplineSurface<T>::Position(T u, T v) const {
+    if (!SumsThroughOverride()) return BSplineSurface<T>::Position(u, v);
+    return this->PositionDividedBy(SlotSum(*this), u, v);
+}
+
+template <class T>
+bool RationalBSplineSurface<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
+                                             const ListOfInts& counts,
+                                             const APrimitiveContext* ctx) const {
+    if (!SumsThroughOverride()) return BSplineSurface<T>::SamplePoints(vb, ib, counts, ctx);
+    const SlotSum sum(*this);
+    return this->SampleDividedBy(&sum, vb, ib, counts, ctx);
+}
+
+template <class T>
+bool RationalBSplineSurface<T>::SumsThroughOverride() const {
+#if defined(__GNUC__) && !defined(__clang__)
+    // GCC gives the address that a virtual call would reach. A host executable built without
+    // position independence sees another address for this class's own body, and only loses the
+    // shortcut.
+    using Sum = T (*)(const RationalBSplineSurface*, const T*, const T*, const T*, int, int);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    const bool overridden =
+        reinterpret_cast<Sum>(this->*(&RationalBSplineSurface::SumRationalBasis)) !=
+        reinterpret_cast<Sum>(&RationalBSplineSurface::SumRationalBasis);
+#pragma GCC diagnostic pop
+#else
+    const bool overridden = true;
+#endif
+    // A polynomial NURBS surface has no weights to blend.
+    return overridden && !mWeights.empty();
 }
 
 VEK_INSTANTIATE_PRECISIONS(RationalBSplineSurface);

@@ -29,6 +29,11 @@ public:
     RationalBSplineSurface(const RationalBSplineSurface&) = default;
     RationalBSplineSurface& operator=(const RationalBSplineSurface&) = default;
 
+    /// Both divide by `SumRationalBasis`, which a derived class may override.
+    vec3<T> Position(T u, T v) const override;
+    bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts& counts,
+                      const APrimitiveContext* ctx) const override;
+
 protected:
     /// The blend of a grid of `weights` by the basis values `basisU[1 .. countU]` and
     /// `basisV[1 .. countV]`.
@@ -40,7 +45,13 @@ protected:
     detail::SplineArray<T> mWeights;  ///< none when the surface is polynomial
 
 private:
+    class SlotSum;
+
     std::span<const T> Weights() const override { return mWeights; }
+
+    /// Whether the weights are blended by an override of `SumRationalBasis`. Otherwise the net's
+    /// own blend of them, which gives the same sum for less work, divides.
+    bool SumsThroughOverride() const;
 };
 
 VEK_EXTERN_PRECISIONS(RationalBSplineSurface);

@@ -18,9 +18,16 @@ SBox3 SplinePatch<T>::BoundingBox() const {
 template <class T>
 bool SplinePatch<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
                                   const ListOfInts& counts, const APrimitiveContext* ctx) const {
+    return SampleDividedBy(nullptr, vb, ib, counts, ctx);
+}
+
+template <class T>
+bool SplinePatch<T>::SampleDividedBy(const detail::WeightSum<T>* sum, IVertexBufferBuilder* vb,
+                                     IIndexBufferBuilder* ib, const ListOfInts& counts,
+                                     const APrimitiveContext* ctx) const {
     if (!HasArrays()) return false;
     return Patch().Tessellate(*this, SamplesNormal(), this->ActiveGeometryOffset(ctx), vb, ib,
-                              counts, ctx);
+                              counts, ctx, sum);
 }
 
 template <class T>
@@ -31,6 +38,11 @@ vec3<T> SplinePatch<T>::EvaluatePosition(const vec2<T>& uv) const {
 template <class T>
 vec3<T> SplinePatch<T>::Position(T u, T v) const {
     return Patch().Position(u, v);
+}
+
+template <class T>
+vec3<T> SplinePatch<T>::PositionDividedBy(const detail::WeightSum<T>& sum, T u, T v) const {
+    return Patch().Position(u, v, sum);
 }
 
 template <class T>

@@ -8,7 +8,9 @@ namespace VEK::Objects {
 namespace detail {
 template <class T>
 class TensorPatch;
-}
+template <class T>
+class WeightSum;
+}  // namespace detail
 
 /// What the surfaces over a control net have in common. It has no identity of its own.
 /// A surface that found no memory for its arrays evaluates to zero, and sampling it answers false.
@@ -41,6 +43,13 @@ protected:
     SplinePatch(const vec3<T>* points, int countU, int countV);
     SplinePatch(const SplinePatch&) = default;
     SplinePatch& operator=(const SplinePatch&) = default;
+
+    /// `Position` and `SamplePoints` with the positions of a rational net divided by `sum` in place
+    /// of its own weight sum; a null `sum` leaves them the net's.
+    vec3<T> PositionDividedBy(const detail::WeightSum<T>& sum, T u, T v) const;
+    bool SampleDividedBy(const detail::WeightSum<T>* sum, IVertexBufferBuilder* vb,
+                         IIndexBufferBuilder* ib, const ListOfInts& counts,
+                         const APrimitiveContext* ctx) const;
 
     /// Whether every array of the surface got its memory.
     virtual bool HasArrays() const { return mControlPoints.IsOK(); }

@@ -8,6 +8,15 @@
 #include "vek/primitives/SampleCounts.h"
 
 namespace VEK::Objects::detail {
+namespace {
+
+/// Spreads the values of `window` over all the control points, numbered from 1.
+template <class T>
+void Spread(const BasisWindow<T>& window, SmallBuffer<T>& values) {
+    std::copy_n(window.Row(0), window.count, values.Data() + 1 + window.first);
+}
+
+}  // namespace
 
 /// Writes the rows of a grid. Each column's basis is worked out once, and for each row the net is
 /// first blended along u into the control points of that row's curve, so a vertex costs only as
@@ -121,6 +130,19 @@ vec3<T> TensorPatch<T>::Position(T u, T v) const {
 }
 
 template <class T>
+vec3<T> TensorPatch<T>::Position(T u, T v, const WeightSum<T>& sum) const {
+    if (!mNet.IsRational()) return Position(u, v);
+    const SpanBasis<T> basisU(mU, u, 0);
+    const SpanBasis<T> basisV(mV, v, 0);
+    SmallBuffer<T> valuesU(mU.Count() + size_t{1}), valuesV(mV.Count() + size_t{1});
+    if (!valuesU || !valuesV) return {};
+    Spread(basisU, valuesU);
+    Spread(basisV, valuesV);
+    const T weight = sum(valuesU.Data(), valuesV.Data());
+    return weight == 0 ? vec3<T>() : Homogeneous(basisU, 0, basisV, 0).xyz() / weight;
+}
+
+template <class T>
 vec3<T> TensorPatch<T>::DU(T u, T v) const {
     return PureDerivative<1, 0>(u, v);
 }
@@ -157,13 +179,21 @@ vec3<T> TensorPatch<T>::DUV(T u, T v) const {
 }
 
 template <class T>
-void TensorPatch<T>::WriteWithNormalsOf(const SurfacePatch<T>& surface, const ParamSteps<T>& rows,
-                                        const ParamSteps<T>& columns,
-                                        const VertexWriter& out) const {
+void TensorPatch<T>::WriteEachVertex(const SurfacePatch<T>& surface, bool samplesNormal,
+                                     const ParamSteps<T>& rows, const ParamSteps<T>& columns,
+                                     const VertexWriter& out, const WeightSum<T>* sum) const {
     for (const T row : rows) {
         for (const T column : columns) {
             const T u = mU.ParameterAt(row), v = mV.ParameterAt(column);
-            out.Add(Position(u, v), NormalizeVec3(vec3<double>(surface.Normal(u, v))));
+            const vec3<T> position = sum ? Position(u, v, *sum) : Position(u, v);
+            if (!out.WantsNormals()) {
+                out.Add(position);
+            } else if (samplesNormal) {
+                out.Add(position, NormalizeVec3(vec3<double>(surface.Normal(u, v))));
+            } else {
+                out.Add(position,
+                        NormalizeVec3(cross(vec3<double>(DU(u, v)), vec3<double>(DV(u, v)))));
+            }
         }
     }
 }
@@ -172,16 +202,17 @@ template <class T>
 bool TensorPatch<T>::Tessellate(const SurfacePatch<T>& surface, bool samplesNormal,
                                 const vec3<double>& offset, IVertexBufferBuilder* vb,
                                 IIndexBufferBuilder* ib, const ListOfInts& counts,
-                                const APrimitiveContext* ctx) const {
+                                const APrimitiveContext* ctx, const WeightSum<T>* sum) const {
     if (!vb) return false;
     const ParamSteps<T> rows(surface.IntervalU(), SampleCount(counts, 0));
     const ParamSteps<T> columns(surface.IntervalV(), SampleCount(counts, 1));
     const VertexWriter out(*vb, offset);
     if (!out.HasRoomFor(columns.Count(), rows.Count())) return false;
 
+    // The grid blends by the net's own weights, so another weight sum takes a vertex at a time.
     const bool hasVertices = rows.Count() > 0 && columns.Count() > 0;
-    if (hasVertices && samplesNormal && out.WantsNormals()) {
-        WriteWithNormalsOf(surface, rows, columns, out);
+    if (hasVertices && ((sum && mNet.IsRational()) || (samplesNormal && out.WantsNormals()))) {
+        WriteEachVertex(surface, samplesNormal, rows, columns, out, sum);
     } else if (hasVertices) {
         GridSampler sampler(*this, columns, out);
         if (!sampler.HasMemory()) return false;

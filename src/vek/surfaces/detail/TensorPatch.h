@@ -10,6 +10,17 @@
 
 namespace VEK::Objects::detail {
 
+/// Stands in for the weight sum that divides a rational patch. Its arguments are the basis values
+/// of every control point along u and along v, numbered from 1; those off the span are 0.
+template <class T>
+class WeightSum {
+public:
+    virtual T operator()(const T* basisU, const T* basisV) const = 0;
+
+protected:
+    ~WeightSum() = default;
+};
+
 /// The mathematics of every spline surface: a view of a control net, stored row by row along u,
 /// with a basis for each direction. When the net does not fit the bases, everything is zero.
 template <class T>
@@ -19,6 +30,8 @@ public:
                 std::span<const T> weights = {});
 
     vec3<T> Position(T u, T v) const;
+    /// The point of a rational net with `sum` for its denominator; zero where that is 0.
+    vec3<T> Position(T u, T v, const WeightSum<T>& sum) const;
     vec3<T> DU(T u, T v) const;
     vec3<T> DV(T u, T v) const;
     vec3<T> DUU(T u, T v) const;
@@ -27,16 +40,18 @@ public:
 
     /// The `SamplePoints` of `surface`, whose intervals select fractions of the domain: triangles
     /// over a grid with a row for each u. The normals are the net's, or with `samplesNormal` those
-    /// that `surface` gives.
+    /// that `surface` gives. With `sum`, the positions of a rational net are divided by it.
     bool Tessellate(const SurfacePatch<T>& surface, bool samplesNormal, const vec3<double>& offset,
                     IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts& counts,
-                    const APrimitiveContext* ctx) const;
+                    const APrimitiveContext* ctx, const WeightSum<T>* sum = nullptr) const;
 
 private:
     class GridSampler;
 
-    void WriteWithNormalsOf(const SurfacePatch<T>& surface, const ParamSteps<T>& rows,
-                            const ParamSteps<T>& columns, const VertexWriter& out) const;
+    /// Works out each vertex on its own, with the normal of `surface` when `samplesNormal`.
+    void WriteEachVertex(const SurfacePatch<T>& surface, bool samplesNormal,
+                         const ParamSteps<T>& rows, const ParamSteps<T>& columns,
+                         const VertexWriter& out, const WeightSum<T>* sum) const;
 
     vec4<T> Homogeneous(const BasisWindow<T>& u, int du, const BasisWindow<T>& v, int dv) const;
 
