@@ -37,11 +37,14 @@ public:
 
     ~_ListBase() override { Clear(); }
 
-    /// Takes the source's elements and capacity. The list is left empty when there is no memory.
+    /// Takes the source's elements and capacity. The list is left empty when there is no memory,
+    /// or when `SetCapacity` gives it less room than the source's elements need.
     _ListBase& operator=(const _ListBase& other) {
         if (this == &other) return *this;
         Clear();
-        if (SetCapacity(other.mCapacity)) StoreAll(other);
+        if (SetCapacity(other.mCapacity) && mCount == 0 && other.mCount <= mCapacity) {
+            StoreAll(other);
+        }
         return *this;
     }
 
@@ -153,10 +156,17 @@ private:
         while (mCount > count) L::Drop(mData[--mCount]);
     }
 
+    /// Makes room for one more element as `Add` does. A `SetCapacity` of a derived class may answer
+    /// true without giving that room.
+    bool Grow() {
+        const i64 grown = std::min<i64>(2 * i64{mCount} + 2, std::numeric_limits<int>::max());
+        return SetCapacity(static_cast<int>(grown)) && mCount < mCapacity;
+    }
+
     [[gnu::noinline]] bool GrowAndAdd(const T& value) {
         const int own = detail::IndexOfAddress(std::addressof(value), Data(), mCount);
-        const i64 grown = std::min<i64>(2 * i64{mCount} + 2, std::numeric_limits<int>::max());
-        if (!SetCapacity(static_cast<int>(grown)) || mCount >= mCapacity) return false;
+        // A derived class's `SetCapacity` may drop the element that `value` is.
+        if (!Grow() || own >= mCount) return false;
         StoreLast(own >= 0 ? mData[own] : value);
         return true;
     }
