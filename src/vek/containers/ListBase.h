@@ -59,7 +59,7 @@ public:
         OwnedArray<T> data(capacity > 0 ? NewArray<T>(capacity) : nullptr);
         if (capacity > 0 && !data) return false;
         DropFrom(capacity);
-        if (data) detail::Relocate(Data(), mCount, data.get());
+        if (data) detail::RelocateToNew(Data(), mCount, data.get());
         mData.swap(data);
         mCapacity = capacity;
         return true;
@@ -87,6 +87,19 @@ public:
 
     /// Appends `value`, which may be an element of this list.
     bool Add(const T& value) {
+        if constexpr (kAddsACopy) {
+            // The copy stays where it is when the list grows, so the address of `value`, often
+            // the caller's loop counter, never leaves the caller. Growth is only a call, after
+            // which the count is read again whether it gave room or not: a loop of appends keeps
+            // the count in a register instead of reading it back from memory.
+            const T copy = value;
+            if (mCount >= mCapacity) [[unlikely]] {
+                GrowOutOfLine();
+                if (mCount >= mCapacity) return false;
+            }
+            StoreLast(copy);
+            return true;
+        }
         if (mCount < mCapacity) [[likely]] {
             StoreLast(value);
             return true;
@@ -170,6 +183,11 @@ private:
         StoreLast(own >= 0 ? mData[own] : value);
         return true;
     }
+
+    /// Small plain values are appended as copies.
+    static constexpr bool kAddsACopy = detail::kIsPlain<T> && sizeof(T) <= 2 * sizeof(void*);
+
+    [[gnu::noinline]] void GrowOutOfLine() { Grow(); }
 
     OwnedArray<T> mData;
     int mCount = 0;
