@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "containers/Model.h"
+#include "support/Capped.h"
 #include "support/TestAllocator.h"
 #include "vek/containers/ListOfStrings.h"
 #include "vek/containers/NamedLists.h"
@@ -266,6 +267,44 @@ TEST(List, LeaksNothingWhenMemoryRunsOut) {
         other = list;
         const Owned<IClone> clone(list.Clone());
     });
+}
+
+/// Fills a list whose `SetCapacity` grants at most four slots, by assignment from a source of
+/// `count` elements and by `Add` and `Insert`. `values` has six.
+template <class List>
+void FillCapped(const std::vector<typename List::value_type>& values) {
+    using T = typename List::value_type;
+    for (const int count : {3, 6}) {
+        SCOPED_TRACE(count);
+        List source;
+        source.SetCapacity(10);
+        for (int n = 0; n < count; ++n) source.Add(values[n]);
+        Capped<List> target;
+        target.Add(values[5]);
+        target = source;
+        // Without the room for the source, the target is left as a refused `SetCapacity` leaves it.
+        const std::vector<T> expected(values.begin(), values.begin() + (count <= 4 ? count : 0));
+        EXPECT_EQ(Contents<T>(target), expected);
+        EXPECT_EQ(target.Capacity(), Capped<List>::kLimit);
+    }
+    Capped<List> list;
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(list.Add(values[n]), n < 4) << n;
+    EXPECT_FALSE(list.Insert(0, values[5]));
+    EXPECT_EQ(Contents<T>(list), std::vector<T>(values.begin(), values.begin() + 4));
+}
+
+TEST(List, HoldsNoMoreThanTheRoomThatItsSetCapacityGrants) {
+    FillCapped<ListOfInts>({0, 1, 2, 3, 4, 5});
+    FillCapped<ListOfStrings>({Text(0), Text(1), Text(2), Text(3), Text(4), Text(5)});
+
+    Counted objects[6];
+    FillCapped<CountedList>(
+        {&objects[0], &objects[1], &objects[2], &objects[3], &objects[4], &objects[5]});
+    for (const Counted& object : objects) EXPECT_EQ(object.RefCount(), 0);
+
+    int object = 0;
+    Capped<FixedList> fixed;
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(fixed.Add(&object), n < 4 ? n : -1);
 }
 
 TEST(Bag, FillsAHoleWithTheLastElement) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Capped.h"
 #include "support/Matchers.h"
 #include "support/TestAllocator.h"
 
@@ -82,6 +83,15 @@ TYPED_TEST(VekMeshTest, LeavesOutTrianglesThatNameAMissingPoint) {
     EXPECT_THAT(mesh.Triangles(), ElementsAre(0, 1, 2, 0, 2, 3));
     mesh.ControlPoints().Add({});
     EXPECT_THAT(mesh.Triangles(), ElementsAre(0, 1, 2, 0, 2, 4, 0, 2, 3));
+}
+
+TYPED_TEST(VekMeshTest, ReportsTrianglesThatTheHostsListHasNoRoomFor) {
+    Mesh<TypeParam> mesh;
+    mesh.Add({0, 1, 2, 3});
+    ListOfPoints3D<TypeParam> points;
+    Capped<ListOfInts> indices;
+    EXPECT_FALSE(mesh.GetSampleTriangles(points, indices));
+    EXPECT_THAT(indices, ElementsAre(0, 1, 2));
 }
 
 TYPED_TEST(VekMeshTest, RefusesAFaceWithoutIndices) {

@@ -1,8 +1,10 @@
 #include <array>
 #include <climits>
+#include <functional>
 #include <numeric>
 #include <vector>
 
+#include "support/Capped.h"
 #include "support/MeshChecks.h"
 #include "support/TestAllocator.h"
 #include "vek/primitives/PositionBufferBuilder.h"
@@ -143,6 +145,23 @@ TEST(SimpleIndexBufferBuilder, AppendsItsOwnEntries) {
     EXPECT_THAT(Entries(ib), ElementsAre(7, 8, 9, 18, 19));
 }
 
+TEST(SimpleIndexBufferBuilder, WritesNoMoreThanTheRoomThatItsSetCapacityGrants) {
+    std::array<unsigned, 70> source{};
+    std::iota(source.begin(), source.end(), 10);
+    const std::function<bool(IIndexBufferBuilder&)> writes[] = {
+        [&](IIndexBufferBuilder& ib) { return ib.AddIndices(0, 70, source.data(), 0); },
+        [&](IIndexBufferBuilder& ib) { return ib.SetIndices(62, 0, 3, source.data(), 0); },
+    };
+    for (const auto& write : writes) {
+        Capped<SimpleIndexBufferBuilder> ib;
+        ib.AddTriangle(7, 8, 9);
+        ASSERT_EQ(ib.Capacity(), 64);
+        EXPECT_FALSE(write(ib));
+        EXPECT_LE(ib.IndexCount(), ib.Capacity());
+        EXPECT_THAT(Entries(ib), ElementsAre(7, 8, 9));
+    }
+}
+
 TEST(SimpleIndexBufferBuilder, SixteenBitEntriesWrapAndCopiesKeepTheWidth) {
     struct Narrow : SimpleIndexBufferBuilder {
         Narrow() : SimpleIndexBufferBuilder(k16Bit) {}
@@ -208,6 +227,14 @@ TEST(ListOfPoints3D, AppendsItsOwnPoints) {
     points.Append(points);
     points.Append(3, points.Data() + 1);
     EXPECT_THAT(Xs(points), ElementsAre(1, 2, 1, 2, 2, 1, 2));
+}
+
+TEST(ListOfPoints3D, AppendsNothingWithoutTheRoomThatItAskedFor) {
+    Capped<ListOfPoints3D<float>> points;
+    EXPECT_TRUE(points.Append(3, kPoints));
+    EXPECT_FALSE(points.Append(3, kPoints));
+    EXPECT_FALSE(points.Append(points));
+    EXPECT_THAT(Xs(points), ElementsAre(1, 2, 3));
 }
 
 TEST(ListOfPoints3D, OnlyACopyOfAConstantListFindsItsOwnCapacity) {

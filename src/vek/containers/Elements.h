@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -76,6 +77,22 @@ void Relocate(T* from, int count, T* to) {
         for (int index = 0; index < count; ++index) Relocate(from[index], to[index]);
     } else {
         for (int index = count - 1; index >= 0; --index) Relocate(from[index], to[index]);
+    }
+}
+
+/// Moves `count` elements into a new array, which does not overlap them. Plain elements go in
+/// pieces of two kilobytes: the C library copies a larger block with string instructions, which
+/// on some processors are far slower than a plain copy, and a list that grows by doubling copies
+/// about as many elements as it appends.
+template <class T>
+void RelocateToNew(T* from, int count, T* to) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+        constexpr int kPiece = std::max<int>(2048 / sizeof(T), 1);
+        for (int done = 0; done < count; done += kPiece) {
+            std::memmove(to + done, from + done, std::min(kPiece, count - done) * sizeof(T));
+        }
+    } else {
+        Relocate(from, count, to);
     }
 }
 

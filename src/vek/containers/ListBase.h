@@ -37,11 +37,14 @@ public:
 
     ~_ListBase() override { Clear(); }
 
-    /// Takes the source's elements and capacity. The list is left empty when there is no memory.
+    /// Takes the source's elements and capacity. The list is left empty when there is no memory,
+    /// or when `SetCapacity` gives it less room than the source's elements need.
     _ListBase& operator=(const _ListBase& other) {
         if (this == &other) return *this;
         Clear();
-        if (SetCapacity(other.mCapacity)) StoreAll(other);
+        if (SetCapacity(other.mCapacity) && mCount == 0 && other.mCount <= mCapacity) {
+            StoreAll(other);
+        }
         return *this;
     }
 
@@ -56,7 +59,7 @@ public:
         OwnedArray<T> data(capacity > 0 ? NewArray<T>(capacity) : nullptr);
         if (capacity > 0 && !data) return false;
         DropFrom(capacity);
-        if (data) detail::Relocate(Data(), mCount, data.get());
+        if (data) detail::RelocateToNew(Data(), mCount, data.get());
         mData.swap(data);
         mCapacity = capacity;
         return true;
@@ -84,6 +87,19 @@ public:
 
     /// Appends `value`, which may be an element of this list.
     bool Add(const T& value) {
+        if constexpr (kAddsACopy) {
+            // The copy stays where it is when the list grows, so the address of `value`, often
+            // the caller's loop counter, never leaves the caller. Growth is only a call, after
+            // which the count is read again whether it gave room or not: a loop of appends keeps
+            // the count in a register instead of reading it back from memory.
+            const T copy = value;
+            if (mCount >= mCapacity) [[unlikely]] {
+                GrowOutOfLine();
+                if (mCount >= mCapacity) return false;
+            }
+            StoreLast(copy);
+            return true;
+        }
         if (mCount < mCapacity) [[likely]] {
             StoreLast(value);
             return true;
@@ -153,13 +169,25 @@ private:
         while (mCount > count) L::Drop(mData[--mCount]);
     }
 
+    /// Makes room for one more element as `Add` does. A `SetCapacity` of a derived class may answer
+    /// true without giving that room.
+    bool Grow() {
+        const i64 grown = std::min<i64>(2 * i64{mCount} + 2, std::numeric_limits<int>::max());
+        return SetCapacity(static_cast<int>(grown)) && mCount < mCapacity;
+    }
+
     [[gnu::noinline]] bool GrowAndAdd(const T& value) {
         const int own = detail::IndexOfAddress(std::addressof(value), Data(), mCount);
-        const i64 grown = std::min<i64>(2 * i64{mCount} + 2, std::numeric_limits<int>::max());
-        if (!SetCapacity(static_cast<int>(grown)) || mCount >= mCapacity) return false;
+        // A derived class's `SetCapacity` may drop the element that `value` is.
+        if (!Grow() || own >= mCount) return false;
         StoreLast(own >= 0 ? mData[own] : value);
         return true;
     }
+
+    /// Small plain values are appended as copies.
+    static constexpr bool kAddsACopy = detail::kIsPlain<T> && sizeof(T) <= 2 * sizeof(void*);
+
+    [[gnu::noinline]] void GrowOutOfLine() { Grow(); }
 
     OwnedArray<T> mData;
     int mCount = 0;

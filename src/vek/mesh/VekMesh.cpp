@@ -10,7 +10,8 @@
 namespace VEK::Objects {
 namespace {
 
-/// Grows `list` as `extra` calls of `Add` would, so that none of them can fail.
+/// Grows `list` as `extra` calls of `Add` would, so that none of them can fail. A host's list may
+/// answer true from `SetCapacity` with less room than asked.
 template <class List>
 bool MakeRoom(List& list, int extra) {
     const i64 needed = i64{list.Count()} + extra;
@@ -18,7 +19,8 @@ bool MakeRoom(List& list, int extra) {
     if (needed <= capacity) return true;
     while (capacity < needed) capacity = 2 * capacity + 2;
     return needed <= INT_MAX &&
-           list.SetCapacity(static_cast<int>(std::min<i64>(capacity, INT_MAX)));
+           list.SetCapacity(static_cast<int>(std::min<i64>(capacity, INT_MAX))) &&
+           list.Capacity() >= needed;
 }
 
 /// False when memory runs out.

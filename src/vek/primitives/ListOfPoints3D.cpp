@@ -23,6 +23,8 @@ bool ListOfPoints3D<T>::Append(int count, const vec3<T>* points) {
         if (count > INT_MAX - this->Capacity() || !this->SetCapacity(this->Capacity() + count)) {
             return false;
         }
+        // A derived class's `SetCapacity` may give less room than asked, or drop points.
+        if (count > this->Capacity() - this->Count() || own >= this->Count()) return false;
         if (own >= 0) points = this->Data() + own;
     }
     for (int i = 0; i < count; ++i) this->Add(points[i]);

@@ -75,8 +75,12 @@ bool SimpleIndexBufferBuilder::Write(int at, int start, int count, const Entry* 
     // The builder's own entries move with its array.
     const Entry* const own = Slot<Entry>(0);
     const int position = own ? detail::IndexOfAddress(source, own, mCount) : -1;
-    if (!Reserve(at, count)) return false;
-    if (position >= 0) source = Slot<Entry>(position);
+    // A derived class's `Reserve` or `SetCapacity` may answer true with less room than asked.
+    if (!Reserve(at, count) || i64{at} + count > mCapacity) return false;
+    if (position >= 0) {
+        if (i64{position} + start + count > mCapacity) return false;
+        source = Slot<Entry>(position);
+    }
 
     const auto store = [&]<class Stored>(const OwnedArray<Stored>& entries) {
         for (i64 i = 0; i < count; ++i) {
