@@ -39,8 +39,10 @@ struct Request {
     }
 };
 
-/// Appends `shape` to what `out` holds, in the channels that `out` was made with.
-inline void TessellateInto(Recorder& out, const APrimitive& shape, const Request& request = {}) {
+/// Appends `shape` to what `out` holds, in the channels that `out` was made with. Out of line for
+/// the reason that `Request::Context` is.
+[[gnu::noinline]] inline void TessellateInto(Recorder& out, const APrimitive& shape,
+                                             const Request& request = {}) {
     const APrimitiveContext ctx = request.Context();
     out.mesh.succeeded = shape.SamplePoints(&out.vb, &out.ib, request.CountsFor(shape), &ctx);
     out.mesh.offset = request.offset ? *request.offset : shape.GeometryOffset();

@@ -89,14 +89,12 @@ public:
     bool Add(const T& value) {
         if constexpr (kAddsACopy) {
             // The copy stays where it is when the list grows, so the address of `value`, often
-            // the caller's loop counter, never leaves the caller. Growth is only a call, after
-            // which the count is read again whether it gave room or not: a loop of appends keeps
-            // the count in a register instead of reading it back from memory.
+            // the caller's loop counter, never leaves the caller. Growth is inline: a local list
+            // whose class the compiler knows then never leaves the caller either, and a loop of
+            // appends keeps its count and capacity in registers.
             const T copy = value;
-            if (mCount >= mCapacity) [[unlikely]] {
-                GrowOutOfLine();
-                if (mCount >= mCapacity) return false;
-            }
+            if (mCount >= mCapacity && !Grow()) [[unlikely]]
+                return false;
             StoreLast(copy);
             return true;
         }
@@ -186,8 +184,6 @@ private:
 
     /// Small plain values are appended as copies.
     static constexpr bool kAddsACopy = detail::kIsPlain<T> && sizeof(T) <= 2 * sizeof(void*);
-
-    [[gnu::noinline]] void GrowOutOfLine() { Grow(); }
 
     OwnedArray<T> mData;
     int mCount = 0;

@@ -5,6 +5,4 @@ namespace VEK::Objects {
 template class _ListBase<int>;
 template class _ArrayList<int>;
 
-ListOfInts::~ListOfInts() = default;
-
 }  // namespace VEK::Objects

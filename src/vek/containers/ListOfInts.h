@@ -11,7 +11,8 @@ class VEK_API ListOfInts : public _ArrayList<int> {
 public:
     ListOfInts() = default;
     explicit ListOfInts(int capacity) : _ArrayList(capacity) {}
-    ~ListOfInts() override;
+    /// Inline, so that a list that lives in one function stays out of memory there.
+    ~ListOfInts() override = default;
 };
 
 }  // namespace VEK::Objects

@@ -30,23 +30,4 @@ template class _FixedList<void*>;
 template class _FixedList<wchar_t*>;
 template class _FixedList<KString*>;
 
-ListOfUInts::~ListOfUInts() = default;
-ListOfShorts::~ListOfShorts() = default;
-ListOfFloats::~ListOfFloats() = default;
-ArrayList::~ArrayList() = default;
-ListOfObjects::~ListOfObjects() = default;
-ListOfCharPtrs::~ListOfCharPtrs() = default;
-ListOfPStrings::~ListOfPStrings() = default;
-ListOfPUStrings::~ListOfPUStrings() = default;
-ListOfPUStringsA::~ListOfPUStringsA() = default;
-ListOfIHashable::~ListOfIHashable() = default;
-Bag::~Bag() = default;
-BagOfObjects::~BagOfObjects() = default;
-BagOfCharPtrs::~BagOfCharPtrs() = default;
-BagOfStrings::~BagOfStrings() = default;
-FixedList::~FixedList() = default;
-FixedListOfObjects::~FixedListOfObjects() = default;
-FixedListOfCharPtrs::~FixedListOfCharPtrs() = default;
-FixedListOfStrings::~FixedListOfStrings() = default;
-
 }  // namespace VEK::Objects

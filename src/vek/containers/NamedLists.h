@@ -7,7 +7,8 @@
 #include "vek/strings/KString.h"
 #include "vek/strings/UString.h"
 
-// The lists of numbers and of pointers. None of them owns what its pointers point to.
+// The lists of numbers and of pointers. None of them owns what its pointers point to. Their
+// destructors are inline, so that a list that lives in one function stays out of memory there.
 
 namespace VEK::Objects {
 
@@ -41,92 +42,92 @@ extern template class _FixedList<KString*>;
 
 class VEK_API ListOfUInts : public _ArrayList<unsigned> {
 public:
-    ~ListOfUInts() override;
+    ~ListOfUInts() override = default;
 };
 
 class VEK_API ListOfShorts : public _ArrayList<short> {
 public:
-    ~ListOfShorts() override;
+    ~ListOfShorts() override = default;
 };
 
 class VEK_API ListOfFloats : public _ArrayList<float> {
 public:
-    ~ListOfFloats() override;
+    ~ListOfFloats() override = default;
 };
 
 class VEK_API ArrayList : public _ArrayList<void*> {
 public:
-    ~ArrayList() override;
+    ~ArrayList() override = default;
 };
 
 class VEK_API ListOfObjects : public _ArrayList<void*> {
 public:
-    ~ListOfObjects() override;
+    ~ListOfObjects() override = default;
 };
 
 class VEK_API ListOfCharPtrs : public _ArrayList<wchar_t*> {
 public:
-    ~ListOfCharPtrs() override;
+    ~ListOfCharPtrs() override = default;
 };
 
 class VEK_API ListOfPStrings : public _ArrayList<KString*> {
 public:
-    ~ListOfPStrings() override;
+    ~ListOfPStrings() override = default;
 };
 
 class VEK_API ListOfPUStrings : public _ArrayList<UString*> {
 public:
-    ~ListOfPUStrings() override;
+    ~ListOfPUStrings() override = default;
 };
 
 class VEK_API ListOfPUStringsA : public _ArrayList<UStringA*> {
 public:
-    ~ListOfPUStringsA() override;
+    ~ListOfPUStringsA() override = default;
 };
 
 class VEK_API ListOfIHashable : public _ArrayList<IHashable*> {
 public:
-    ~ListOfIHashable() override;
+    ~ListOfIHashable() override = default;
 };
 
 class VEK_API Bag : public _UnorderedList<void*> {
 public:
-    ~Bag() override;
+    ~Bag() override = default;
 };
 
 class VEK_API BagOfObjects : public _UnorderedList<void*> {
 public:
-    ~BagOfObjects() override;
+    ~BagOfObjects() override = default;
 };
 
 class VEK_API BagOfCharPtrs : public _UnorderedList<wchar_t*> {
 public:
-    ~BagOfCharPtrs() override;
+    ~BagOfCharPtrs() override = default;
 };
 
 class VEK_API BagOfStrings : public _UnorderedList<KString*> {
 public:
-    ~BagOfStrings() override;
+    ~BagOfStrings() override = default;
 };
 
 class VEK_API FixedList : public _FixedList<void*> {
 public:
-    ~FixedList() override;
+    ~FixedList() override = default;
 };
 
 class VEK_API FixedListOfObjects : public _FixedList<void*> {
 public:
-    ~FixedListOfObjects() override;
+    ~FixedListOfObjects() override = default;
 };
 
 class VEK_API FixedListOfCharPtrs : public _FixedList<wchar_t*> {
 public:
-    ~FixedListOfCharPtrs() override;
+    ~FixedListOfCharPtrs() override = default;
 };
 
 class VEK_API FixedListOfStrings : public _FixedList<KString*> {
 public:
-    ~FixedListOfStrings() override;
+    ~FixedListOfStrings() override = default;
 };
 
 }  // namespace VEK::Objects
