@@ -307,6 +307,79 @@ TEST(List, HoldsNoMoreThanTheRoomThatItsSetCapacityGrants) {
     for (int n = 0; n < 6; ++n) EXPECT_EQ(fixed.Add(&object), n < 4 ? n : -1);
 }
 
+/// One call that grows a list of four elements through a `SetCapacity` that keeps only the first
+/// `kept` of them. The argument and the contents are indices into the values: 0 to 3 for the
+/// list's own elements, passed by reference, and 4 for a value from outside.
+struct GrowthCase {
+    const char* call;
+    int kept;
+    int insertAt;  // -1 for `Add`
+    int argument;
+    bool answer;
+    std::vector<int> contents;
+};
+
+const GrowthCase kGrowthCases[] = {
+    {"Add from outside", 1, -1, 4, true, {0, 4}},
+    {"Add a kept element", 1, -1, 0, true, {0, 0}},
+    {"Add a dropped element", 1, -1, 2, false, {0}},
+    {"Add to a list that growth empties", 0, -1, 0, false, {}},
+    {"Insert at the new end", 1, 1, 4, true, {0, 4}},
+    {"Insert at the front", 1, 0, 4, true, {4, 0}},
+    {"Insert past the new end", 1, 3, 4, false, {0}},
+    {"Insert at the old end", 1, 4, 4, false, {0}},
+    {"Insert a kept element", 1, 0, 0, true, {0, 0}},
+    {"Insert a dropped element", 1, 0, 3, false, {0}},
+};
+
+/// Runs every growth case on a list of `values[0]` to `values[3]`; `values` has five.
+/// `check(contents)` is called after each.
+template <class List, class Check>
+void GrowThroughDropping(const std::vector<typename List::value_type>& values, Check check) {
+    using T = typename List::value_type;
+    for (const GrowthCase& growth : kGrowthCases) {
+        SCOPED_TRACE(growth.call);
+        Dropping<List> list;
+        list.SetCapacity(4);
+        for (int n = 0; n < 4; ++n) list.Add(values[n]);
+        list.kept = growth.kept;
+        const T& argument = growth.argument < 4 ? list.Data()[growth.argument] : values[4];
+        const bool answer =
+            growth.insertAt < 0 ? list.Add(argument) : list.Insert(growth.insertAt, argument);
+        EXPECT_EQ(answer, growth.answer);
+        std::vector<T> expected;
+        for (const int index : growth.contents) expected.push_back(values[index]);
+        EXPECT_EQ(Contents<T>(list), expected);
+        EXPECT_EQ(list.Capacity(), growth.kept + 1);
+        check(expected);
+    }
+}
+
+TEST(List, RechecksIndexAndOwnElementAfterSetCapacityDropsElements) {
+    GrowThroughDropping<ListOfInts>({0, 1, 2, 3, 4}, [](auto&) {});
+    GrowThroughDropping<ListOfStrings>({Text(0), Text(1), Text(2), Text(3), Text(4)}, [](auto&) {});
+
+    Counted objects[5];
+    GrowThroughDropping<CountedList>(
+        {&objects[0], &objects[1], &objects[2], &objects[3], &objects[4]},
+        [&](const std::vector<Counted*>& contents) {
+            for (Counted& object : objects) {
+                EXPECT_EQ(object.RefCount(), std::ranges::count(contents, &object));
+            }
+        });
+    for (const Counted& object : objects) EXPECT_EQ(object.RefCount(), 0);
+
+    int object = 0;
+    Dropping<FixedList> fixed;
+    fixed.SetCapacity(2);
+    fixed.Add(&object);
+    fixed.Add(&object);
+    fixed.kept = 0;
+    EXPECT_EQ(fixed.Add(fixed.Data()[1]), -1);
+    EXPECT_EQ(fixed.Count(), 0);
+    EXPECT_EQ(fixed.Add(&object), 0);
+}
+
 TEST(Bag, FillsAHoleWithTheLastElement) {
     int a = 0, b = 0, c = 0, d = 0;
     Bag bag;

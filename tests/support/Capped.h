@@ -18,4 +18,19 @@ struct Capped : Container {
     }
 };
 
+/// A host's list whose `SetCapacity`, once `kept` is set, drops all but its first `kept` elements
+/// and then grants room for one more, answering true. After the library grows it, neither the
+/// count nor an element that the caller passed by reference need be what they were.
+template <class List>
+struct Dropping : List {
+    /// While negative, `SetCapacity` is the list's own.
+    int kept = -1;
+
+    bool SetCapacity(int capacity) override {
+        if (kept < 0) return List::SetCapacity(capacity);
+        List::SetCapacity(std::min(this->Count(), kept));
+        return List::SetCapacity(kept + 1);
+    }
+};
+
 }  // namespace VEK::Objects::Testing

@@ -15,8 +15,15 @@ public:
     /// Inserts before the element at `index`; `Count()` appends. False for any other index, and
     /// when the list cannot grow. `value` may be an element of this list.
     bool Insert(int index, const T& value) {
-        // Storing is the step that can fail, so it comes before anything has moved.
-        if (index < 0 || index > this->Count() || !this->Add(value)) return false;
+        if (!HasPlace(index)) return false;
+        const T* stored = std::addressof(value);
+        if (this->Count() >= this->Capacity()) {
+            // A derived class's `SetCapacity` may drop elements, and with them this place.
+            stored = this->Grow(value);
+            if (!stored || !HasPlace(index)) return false;
+        }
+        // Storing is the step that can fail, so it comes before anything has moved. There is room.
+        if (!this->Add(*stored)) return false;
         T* const place = this->begin() + index;
         const int later = this->Count() - 1 - index;
         if (later == 0) return true;
@@ -41,6 +48,10 @@ public:
     /// Removes the first element that equals `value`; false when there is none.
     bool Remove(const T& value) { return RemoveAt(this->IndexOf(value)); }
     bool Remove(detail::PointeeIs<T> auto* value) { return value && Remove(*value); }
+
+private:
+    /// Whether `Insert` can put an element at `index`.
+    bool HasPlace(int index) const { return index >= 0 && index <= this->Count(); }
 };
 
 }  // namespace VEK::Objects

@@ -88,12 +88,13 @@ public:
     /// Appends `value`, which may be an element of this list.
     bool Add(const T& value) {
         if constexpr (kAddsACopy) {
-            // The copy stays where it is when the list grows, so the address of `value`, often
-            // the caller's loop counter, never leaves the caller. Growth is inline: a local list
-            // whose class the compiler knows then never leaves the caller either, and a loop of
-            // appends keeps its count and capacity in registers.
+            // The copy stays where it is when the list grows; growth only asks whether a derived
+            // class's `SetCapacity` dropped the element that `value` may be, which under a policy
+            // that holds references may have freed what the copy points to. Growth is inline: a
+            // local list whose class the compiler knows then never leaves the caller, and a loop
+            // of appends keeps its count and capacity in registers.
             const T copy = value;
-            if (mCount >= mCapacity && !Grow()) [[unlikely]]
+            if (mCount >= mCapacity && !GrowBehindCopy(value)) [[unlikely]]
                 return false;
             StoreLast(copy);
             return true;
@@ -135,6 +136,15 @@ public:
 protected:
     bool HasElement(int index) const { return detail::IsBelow(index, mCount); }
 
+    /// Makes room for one more element as `Add` does, and answers where `value`, which may be an
+    /// element of this list, is now. Null when there is no room, and when a derived class's
+    /// `SetCapacity`, which may answer true without giving the room, has dropped `value`.
+    const T* Grow(const T& value) {
+        const int own = detail::IndexOfAddress(std::addressof(value), Data(), mCount);
+        if (!Grow() || own >= mCount) return nullptr;
+        return own >= 0 ? Data() + own : std::addressof(value);
+    }
+
     /// Ends a removal that has moved `removed` out of the list and left the last slot vacant. The
     /// policy hears of it only when the list is whole again.
     void FinishRemoval(T& removed) {
@@ -163,22 +173,44 @@ private:
         }
     }
 
-    void DropFrom(int count) {
-        while (mCount > count) L::Drop(mData[--mCount]);
-    }
-
-    /// Makes room for one more element as `Add` does. A `SetCapacity` of a derived class may answer
-    /// true without giving that room.
+    /// Makes room for one more element. A `SetCapacity` of a derived class may answer true without
+    /// giving that room.
     bool Grow() {
         const i64 grown = std::min<i64>(2 * i64{mCount} + 2, std::numeric_limits<int>::max());
         return SetCapacity(static_cast<int>(grown)) && mCount < mCapacity;
     }
 
+    /// Makes room for one more element after `Add` has copied `value`. The copy goes stale only
+    /// when a derived class's `SetCapacity` drops the element that `value` may be, so only then is
+    /// the address of `value` asked for: a caller's variable, such as a loop counter, then stays
+    /// out of memory.
+    bool GrowBehindCopy(const T& value) {
+        return SetsCapacityItself() ? Grow() : Grow(value) != nullptr;
+    }
+
+    /// Whether `SetCapacity` is this class's own. GCC gives the address that a virtual call would
+    /// reach, and knows it for a list whose class it knows; elsewhere the answer is no.
+    bool SetsCapacityItself() {
+#if defined(__GNUC__) && !defined(__clang__)
+        using Set = bool (*)(_ListBase*, int);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+        return reinterpret_cast<Set>(this->*(&_ListBase::SetCapacity)) ==
+               reinterpret_cast<Set>(&_ListBase::SetCapacity);
+#pragma GCC diagnostic pop
+#else
+        return false;
+#endif
+    }
+
+    void DropFrom(int count) {
+        while (mCount > count) L::Drop(mData[--mCount]);
+    }
+
     [[gnu::noinline]] bool GrowAndAdd(const T& value) {
-        const int own = detail::IndexOfAddress(std::addressof(value), Data(), mCount);
-        // A derived class's `SetCapacity` may drop the element that `value` is.
-        if (!Grow() || own >= mCount) return false;
-        StoreLast(own >= 0 ? mData[own] : value);
+        const T* const grown = Grow(value);
+        if (!grown) return false;
+        StoreLast(*grown);
         return true;
     }
 
