@@ -8,7 +8,8 @@
 #include "vek/strings/UString.h"
 
 // The lists of numbers and of pointers. None of them owns what its pointers point to. Their
-// destructors are inline, so that a list that lives in one function stays out of memory there.
+// destructors are inline, so that a list that lives in one function stays out of memory there;
+// the library emits and exports them too, with each list's vtable and type information.
 
 namespace VEK::Objects {
 
