@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/ChildProcess.h"
+#include "support/ErrorLog.h"
 #include "support/TestAllocator.h"
 #include "vek/core/AAttachable.h"
 #include "vek/core/Observable.h"
@@ -71,6 +74,23 @@ TEST_F(Observers, CopiesHaveListsOfTheirOwn) {
     EXPECT_EQ(WhoHears(source), "abc");
     source = copy;
     EXPECT_EQ(WhoHears(source), "bc");
+}
+
+TEST_F(Observers, CopiesWithoutMemoryThrowAndLeaveTheTargetAsItWas) {
+    SweepAllocationFailures([&] {
+        Observable target;
+        target.AddListener(&d);
+        if (WhoHears(target) != "d") return;  // no room for the target's own list
+        try {
+            target = source;
+        } catch (const std::bad_alloc&) {
+            EXPECT_EQ(WhoHears(target), "d");
+            throw;
+        }
+        EXPECT_EQ(WhoHears(target), "abc");
+        Observable copy(target);
+        EXPECT_EQ(WhoHears(copy), "abc");
+    });
 }
 
 TEST_F(Observers, RemovalDuringANotificationMakesNobodyMissIt) {
@@ -216,8 +236,12 @@ TEST_F(WeakReferences, CopyLeavesTheAnswersOfItsSourceAlone) {
 
 TEST_F(WeakReferences, CopyWithoutMemoryLeavesNothingBehind) {
     SweepAllocationFailures([&] {
-        const WeakPtrObjAttachment copy(*attachment);
+        WeakPtrObjAttachment copy(*attachment);
         EXPECT_EQ(WeakPtrCount::NetObjectCount(), 2);
+        // A copy without its listeners would have to throw instead.
+        heard.clear();
+        copy.NotifyObservers(nullptr);
+        EXPECT_EQ(heard, "!");
     });
 }
 
@@ -251,6 +275,56 @@ TEST_F(WeakReferences, AssignmentLeavesEveryWeakCountWithItsHolders) {
         EXPECT_EQ(WeakPtrCount::NetObjectCount(), liveCounts);
         EXPECT_EQ(WeakPtrObjAttachment::NetObjectCount(), liveAttachments);
     }
+}
+
+TEST_F(WeakReferences, ListenerThatThrowsCostsNoRelease) {
+    Acquire();
+    Acquire();
+    object.reset();
+    for (const int remaining : {1, 0}) {
+        SCOPED_TRACE(remaining);
+        listener.reaction = [] { throw std::runtime_error("listener"); };
+        attachment->DecreaseWeakPtrCount();
+        EXPECT_THROW(attachment->ReleaseRef(), std::runtime_error);
+        if (remaining > 0) {
+            EXPECT_EQ(attachment->RefCount(), remaining);
+        }
+    }
+    EXPECT_EQ(WeakPtrObjAttachment::NetObjectCount(), 0);
+    EXPECT_EQ(WeakPtrCount::NetObjectCount(), 0);
+}
+
+TEST_F(WeakReferences, ListenerThatThrowsAtTheDeathIsReportedAndTheProcessGoesOn) {
+    // The throw comes from inside the dying object's destructor; were it let out, the process would
+    // end.
+    InChildProcess([] {
+        for (const int references : {0, 1}) {
+            SCOPED_TRACE(references);
+            const int attachments = WeakPtrObjAttachment::NetObjectCount();
+            std::string heard;
+            Listener thrower{heard, 't'};
+            thrower.reaction = [] { throw std::runtime_error("listener"); };
+            std::optional<AAttachable> dying{std::in_place};
+            WeakPtrObjAttachment* const attachment = WeakPtrObjAttachment::Create(&*dying);
+            attachment->AddListener(&thrower);
+            for (int i = 0; i < references; ++i) {
+                attachment->AddRef();
+                attachment->IncreaseWeakPtrCount();
+            }
+            const ErrorLog log;
+            dying.reset();
+            EXPECT_EQ(heard, "t");
+            EXPECT_THAT(log.Messages(),
+                        testing::ElementsAre(L"An attachment's value threw on its release."));
+            if (references > 0) {
+                EXPECT_EQ(attachment->RefCount(), references);
+                EXPECT_TRUE(attachment->IsObjectDeleted());
+                attachment->DecreaseWeakPtrCount();
+                attachment->ReleaseRef();
+            }
+            EXPECT_EQ(WeakPtrObjAttachment::NetObjectCount(), attachments);
+        }
+    });
 }
 
 /// Asks the attachment at each notice whether its object is gone.

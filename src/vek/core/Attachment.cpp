@@ -5,6 +5,7 @@
 #include "vek/core/ARefCounted.h"
 #include "vek/core/IClone.h"
 #include "vek/core/IDelete.h"
+#include "vek/core/ObjModel.h"
 #include "vek/memory/New.h"
 
 namespace VEK::Objects {
@@ -21,6 +22,15 @@ IDelete* CloneOwnedValue(const IDelete* value) {
 }
 
 }  // namespace
+
+Attachment::~Attachment() {
+    // A destructor cannot pass the exception on, and the object that dies goes on dying.
+    try {
+        DeleteData();
+    } catch (...) {
+        ObjModel::Error(L"An attachment's value threw on its release.");
+    }
+}
 
 void Attachment::Store(EAttachmentType type, void* data) {
     if (data && data == mData) return;

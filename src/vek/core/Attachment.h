@@ -26,8 +26,9 @@ public:
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
-    /// Releases the value; the nodes that follow stay.
-    ~Attachment() { DeleteData(); }
+    /// Releases the value; the nodes that follow stay. An exception from the release, such as a
+    /// listener's at the death of a weakly referenced object, is reported and goes no further.
+    ~Attachment();
 
     UString* Token() const { return reinterpret_cast<UString*>(mTokenWord & ~kTypeBits); }
     void Token(UString* token) {

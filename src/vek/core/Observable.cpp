@@ -1,6 +1,6 @@
 #include "vek/core/Observable.h"
 
-#include <mutex>
+#include <new>
 
 #include "vek/threads/Lock.h"
 
@@ -19,8 +19,15 @@ Observable::Observable(const Observable& other) { *this = other; }
 
 Observable& Observable::operator=(const Observable& other) {
     if (this == &other) return *this;
-    const std::scoped_lock lock(mMutex, other.mMutex);
-    mListeners = other.mListeners;
+    // The copy is made aside, so that a copy without memory leaves the target as it was.
+    _ArrayList<IObserver*> copy;
+    {
+        const Threads::Lock lock(other.mMutex);
+        copy = other.mListeners;
+        if (copy.Count() != other.mListeners.Count()) throw std::bad_alloc();
+    }
+    const Threads::Lock lock(mMutex);
+    mListeners.Swap(copy);
     return *this;
 }
 

@@ -11,7 +11,8 @@ class VEK_API Observable {
 public:
     Observable() = default;
 
-    /// A copy has the same listeners in the same order.
+    /// A copy has the same listeners in the same order. Throws `std::bad_alloc` when there is no
+    /// memory for them; the target of an assignment then keeps its own.
     Observable(const Observable& other);
     Observable& operator=(const Observable& other);
 

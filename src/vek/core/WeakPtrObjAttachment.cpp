@@ -5,6 +5,16 @@
 #include "vek/core/AAttachable.h"
 
 namespace VEK::Objects {
+namespace {
+
+/// Releases one reference of the attachment as it goes out of scope, which may delete it.
+struct ReleaseAtExit {
+    ~ReleaseAtExit() { attachment.ARefCounted::ReleaseRef(); }
+
+    WeakPtrObjAttachment& attachment;
+};
+
+}  // namespace
 
 int WeakPtrCount::mNetObjectCount = 0;
 int WeakPtrObjAttachment::mNetObjectCount = 0;
@@ -38,13 +48,13 @@ WeakPtrObjAttachment* WeakPtrObjAttachment::Create(AAttachable* object) {
 
 void WeakPtrObjAttachment::ReleaseRef() {
     const int remaining = RefCount() - 1;
-    if (remaining <= 0 || mWeakCount->RefCount() > remaining) {
-        // The listeners hear of the state that this release leaves. The reference is kept until
-        // they are done, so one more weak count stands in for it meanwhile.
-        const AutoPtr<WeakPtrCount> standIn(mWeakCount.Get());
-        NotifyObservers(WeakPtrEvents::PointerDeadEventID());
-    }
-    ARefCounted::ReleaseRef();
+    if (remaining > 0 && mWeakCount->RefCount() <= remaining) return ARefCounted::ReleaseRef();
+    // The release happens whatever a listener does; its exception goes on after it.
+    const ReleaseAtExit release{*this};
+    // The listeners hear of the state that this release leaves. The reference is kept until they
+    // are done, so one more weak count stands in for it meanwhile.
+    const AutoPtr<WeakPtrCount> standIn(mWeakCount.Get());
+    NotifyObservers(WeakPtrEvents::PointerDeadEventID());
 }
 
 }  // namespace VEK::Objects

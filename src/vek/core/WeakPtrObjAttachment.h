@@ -53,6 +53,7 @@ public:
     bool IsObjectDeleted() const { return mWeakCount->RefCount() > RefCount(); }
 
     /// The listeners hear `PointerDeadEventID` when the object lets go, and at each later release.
+    /// The reference is released also when a listener throws, and the exception then passes.
     void ReleaseRef() override;
 
 protected:
