@@ -36,15 +36,45 @@ struct Numbered : Base {
 
 using End = Numbered<TwoWayPipeBase>;
 
-/// A plain blocking socket at the "In" or the "Out" name, which shares no code with the library.
+/// A socket address and its size, which tells abstract addresses apart.
+struct SocketAddress {
+    sockaddr_un native = {.sun_family = AF_UNIX, .sun_path = {}};
+    socklen_t size = sizeof native;
+
+    const sockaddr* Native() const { return reinterpret_cast<const sockaddr*>(&native); }
+};
+
+inline SocketAddress FileAddress(const std::string& path) {
+    SocketAddress address;
+    path.copy(address.native.sun_path, sizeof address.native.sun_path - 1);
+    return address;
+}
+
+inline SocketAddress AbstractAddress(const std::string& name) {
+    SocketAddress address;
+    const size_t size = name.copy(address.native.sun_path + 1, sizeof address.native.sun_path - 1);
+    address.size = offsetof(sockaddr_un, sun_path) + 1 + size;
+    return address;
+}
+
+/// The folder of a user's pipes.
+inline std::string PipeFolder(uid_t user = geteuid()) { return "/tmp/vek-" + std::to_string(user); }
+
+/// The socket file of a server's "In" or "Out" pipe.
+inline std::string ServerSocket(const std::string& side, int pid = getpid(),
+                                uid_t user = geteuid()) {
+    const char* const direction = side == "In" ? "|read" : "|write";
+    return PipeFolder(user) + R"(/\\.\pipe\TwoWayPipeBase.)" + side + '.' + std::to_string(pid) +
+           direction;
+}
+
+/// A plain blocking socket at a server's "In" or "Out" pipe, which shares no code with the library.
 class BareSocket {
 public:
-    explicit BareSocket(const std::string& side, int pid = getpid()) {
-        const std::string name = R"(\\.\pipe\TwoWayPipeBase.)" + side + '.' + std::to_string(pid);
-        mSize = offsetof(sockaddr_un, sun_path) + 1 + name.copy(mAddress.sun_path + 1, 100);
-    }
+    explicit BareSocket(const std::string& side, int pid = getpid(), uid_t user = geteuid())
+        : mAddress(FileAddress(ServerSocket(side, pid, user))) {}
 
-    bool Connect() { return connect(mSocket.Number(), Address(), mSize) == 0; }
+    bool Connect() { return connect(mSocket.Number(), mAddress.Native(), mAddress.size) == 0; }
 
     bool Write(const std::string& bytes) {
         return send(mSocket.Number(), bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
@@ -60,11 +90,8 @@ public:
     }
 
 private:
-    const sockaddr* Address() const { return reinterpret_cast<const sockaddr*>(&mAddress); }
-
     Platform::Descriptor mSocket{socket(AF_UNIX, SOCK_STREAM, 0)};
-    sockaddr_un mAddress = {.sun_family = AF_UNIX, .sun_path = {}};
-    socklen_t mSize = 0;
+    SocketAddress mAddress;
 };
 
 }  // namespace VEK::Objects

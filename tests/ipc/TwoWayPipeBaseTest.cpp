@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <future>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "ipc/Peers.h"
 #include "support/ChildProcess.h"
@@ -14,6 +23,34 @@ namespace {
 using Testing::ChildProcess;
 
 constexpr uid_t kNobody = 65534;
+
+/// Where a stranger would call a server's names: at their sockets' files, and at the names as
+/// addresses that any user could reach.
+std::vector<SocketAddress> AddressesOfTheNames(int pid, uid_t user) {
+    std::vector<SocketAddress> addresses;
+    for (const std::string side : {"In", "Out"}) {
+        const std::string path = ServerSocket(side, pid, user);
+        addresses.push_back(FileAddress(path));
+        const size_t name = PipeFolder(user).size() + 1;
+        addresses.push_back(AbstractAddress(path.substr(name, path.rfind('|') - name)));
+    }
+    return addresses;
+}
+
+bool Calls(const SocketAddress& address, int flags = 0) {
+    const Platform::Descriptor caller(socket(AF_UNIX, SOCK_STREAM | flags, 0));
+    return connect(caller.Number(), address.Native(), address.size) == 0;
+}
+
+/// A socket bound at the path, if it can be.
+std::optional<Platform::Descriptor> BoundSocket(int type, const std::string& path) {
+    Platform::Descriptor bound(socket(AF_UNIX, type, 0));
+    const SocketAddress address = FileAddress(path);
+    if (bind(bound.Number(), address.Native(), address.size) != 0) {
+        return std::nullopt;
+    }
+    return bound;
+}
 
 TEST(PipeConnect, AdmitsOneServerAndOneClient) {
     End server(true), secondServer(true), client(false), secondClient(false);
@@ -69,30 +106,213 @@ TEST(PipeConnect, TakesOverTheNameOfADeadOwner) {
     End client(false);
     ASSERT_TRUE(client.AwaitServer());
     owner.Kill();
-    EXPECT_EQ(End(true).PipeConnect(true), End::kCreated);
+    EXPECT_EQ(End(false).PipeConnect(false), End::kFailed) << "the dead owner's names are gone";
+    End next(true);
+    EXPECT_EQ(next.PipeConnect(true), End::kCreated);
+    EXPECT_EQ(End(false).PipeConnect(false), End::kConnected);
 }
 
-TEST(PipeConnect, BothEndsRefuseAnotherUser) {
-    if (geteuid() == kNobody || ChildProcess([] { return setuid(kNobody); }).Wait() != 0) {
-        GTEST_SKIP() << "cannot become another user";
-    }
+TEST(PipeConnect, PairsWhateverTheEnvironmentOfEitherSide) {
+    const int pid = getpid();
+    ChildProcess server([pid] {
+        clearenv();
+        setenv("TMPDIR", "/nonexistent", 1);
+        setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
+        End end(true, pid);
+        KStringA line;
+        // Reading answers at once until the peer comes.
+        return end.PipeConnect(true) == End::kCreated &&
+                       Eventually([&] { return end.ReadLine(line); }) && line == "hi\r"
+                   ? 0
+                   : 1;
+    });
+    End client(false);
+    ASSERT_TRUE(client.AwaitServer());
+    EXPECT_TRUE(client.SendFlush("hi\n"));
+    EXPECT_EQ(server.Wait(), 0);
+}
+
+TEST(PipeConnect, AProcessWhoseUserItsNamespaceCannotNameHasNoPipes) {
+    constexpr int kCannotTest = 100;
     const int pid = getpid();
     End server(true);
     ASSERT_EQ(server.PipeConnect(true), End::kCreated);
-    ChildProcess stranger([pid] {
-        BareSocket in("In", pid), out("Out", pid);
-        return setuid(kNobody) != 0 || !in.Connect() || !in.Write("forged\n") || !out.Connect();
+    ChildProcess unnamed([pid] {
+        // Without a map of its user, this process and every other user read as the overflow one.
+        if (unshare(CLONE_NEWUSER) != 0 || geteuid() != kNobody) return kCannotTest;
+        return End(false, pid).PipeConnect(false) + 10 * End(true, pid + 1).PipeConnect(true);
     });
-    ASSERT_EQ(stranger.Wait(), 0);
-    KStringA line;
-    EXPECT_FALSE(server.ReadLine(line) || server.Send("secret"));
-    EXPECT_STREQ(line, "");
-    EXPECT_EQ(End(false).PipeConnect(false), End::kConnected) << "the place is free again";
+    const int result = unnamed.Wait();
+    if (result == kCannotTest) GTEST_SKIP() << "cannot make a user namespace";
+    EXPECT_EQ(result, 0) << "client + 10 * creator";
+}
 
+/// Runs children as another user than this process's, which is `kNobody`'s.
+class Stranger : public testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() == kNobody || ChildProcess([] { return setuid(kNobody); }).Wait() != 0) {
+            GTEST_SKIP() << "cannot become another user";
+        }
+    }
+
+    const int mPid = getpid();
+    const uid_t mUser = geteuid();
+};
+
+TEST_F(Stranger, CanNeitherReachNorPlaceNorRemoveAName) {
+    End server(true);
     ASSERT_EQ(server.PipeConnect(true), End::kCreated);
-    ChildProcess client([pid] { return setuid(kNobody) + End(false, pid).PipeConnect(false); });
-    EXPECT_EQ(client.Wait(), End::kFailed);
-    EXPECT_EQ(End(false).PipeConnect(false), End::kConnected) << "the refused one left no trace";
+    ChildProcess stranger([pid = mPid, user = mUser] {
+        if (setuid(kNobody) != 0) return -1;
+        int reached = 0;
+        for (const SocketAddress& address : AddressesOfTheNames(pid, user))
+            reached += Calls(address);
+        for (const std::string side : {"In", "Out"}) {
+            const std::string path = ServerSocket(side, pid, user);
+            for (const std::string& placed : {path + "x", PipeFolder(user) + "/x", path}) {
+                for (const int type : {SOCK_STREAM, SOCK_DGRAM, SOCK_SEQPACKET}) {
+                    reached += BoundSocket(type, placed).has_value();
+                }
+            }
+            reached += unlink(path.c_str()) == 0;
+        }
+        return reached + (mkdir((PipeFolder(user) + "/x").c_str(), 0700) == 0);
+    });
+    EXPECT_EQ(stranger.Wait(), 0) << "what the stranger reached";
+
+    End client(false);
+    ASSERT_EQ(client.PipeConnect(false), End::kConnected);
+    KStringA line;
+    EXPECT_TRUE(client.SendFlush("mine\n") && server.ReadLine(line));
+    EXPECT_STREQ(line, "mine\r");
+}
+
+TEST_F(Stranger, WhoComesFirstTakesNoName) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const Platform::Descriptor readyIn(ready[0]), readyOut(ready[1]);
+    ChildProcess stranger([&, pid = mPid] {
+        if (setuid(kNobody) != 0) return -1;
+        End server(true, pid);
+        const char created = static_cast<char>(server.PipeConnect(true));
+        write(readyOut.Number(), &created, 1);
+        return pause();
+    });
+    char created = 0;
+    ASSERT_EQ(read(readyIn.Number(), &created, 1), 1);
+    EXPECT_EQ(created, End::kCreated) << "the stranger has pipes of its own";
+
+    End server(true), client(false);
+    ASSERT_EQ(server.PipeConnect(true), End::kCreated);
+    ASSERT_EQ(client.PipeConnect(false), End::kConnected);
+    KStringA line;
+    EXPECT_TRUE(client.SendFlush("mine\n") && server.ReadLine(line));
+    EXPECT_STREQ(line, "mine\r");
+    EXPECT_TRUE(server.SendFlush("yours\n") && client.ReadLine(line));
+    EXPECT_STREQ(line, "yours\r");
+}
+
+TEST_F(Stranger, WhoFloodsTheNamesDelaysNobody) {
+    End server(true);
+    ASSERT_EQ(server.PipeConnect(true), End::kCreated);
+    std::vector<std::unique_ptr<ChildProcess>> floods;
+    for (int i = 0; i < 4; ++i) {
+        floods.push_back(std::make_unique<ChildProcess>([pid = mPid, user = mUser] {
+            if (setuid(kNobody) != 0) return -1;
+            const auto addresses = AddressesOfTheNames(pid, user);
+            for (const auto start = std::chrono::steady_clock::now();
+                 std::chrono::steady_clock::now() - start < std::chrono::seconds(5);) {
+                for (const SocketAddress& address : addresses) Calls(address, SOCK_NONBLOCK);
+            }
+            return 0;
+        }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    End client(false);
+    EXPECT_EQ(client.PipeConnect(false), End::kConnected);
+    KStringA line;
+    EXPECT_TRUE(client.SendFlush("through\n") && server.ReadLine(line));
+    EXPECT_STREQ(line, "through\r");
+}
+
+/// The folder of pipes of a user that this test alone runs as, in some state.
+class PipeFolderOfAUser : public testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "only the superuser can be any user";
+        Remove();
+    }
+    void TearDown() override { Remove(); }
+
+    void Remove() const {
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::remove_all(mFolder + "-real");
+    }
+
+    /// 2 for a pair that the user's server created and its client connected to, else the sum of
+    /// what both answered.
+    int PairAsTheUser() const {
+        return ChildProcess([user = mUser] {
+                   if (setgid(user) != 0 || setuid(user) != 0) return -1;
+                   End server(true), client(false);
+                   const int created = server.PipeConnect(true);
+                   return created == End::kCreated ? created * (client.PipeConnect(false) == 1)
+                                                   : created + client.PipeConnect(false);
+               })
+            .Wait();
+    }
+
+    const uid_t mUser = 3'000'000 + getpid();
+    const std::string mFolder = PipeFolder(mUser);
+};
+
+TEST_F(PipeFolderOfAUser, IsMadeForTheUserAloneWhenMissing) {
+    EXPECT_EQ(PairAsTheUser(), 2);
+    struct stat status = {};
+    ASSERT_EQ(lstat(mFolder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode, S_IFDIR | S_IRWXU);
+    EXPECT_EQ(status.st_uid, mUser);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder), {}), 0)
+        << "the pair gave its names up";
+}
+
+TEST_F(PipeFolderOfAUser, IsRefusedAndLeftAsItIsWhenNotTheUsersAloneOrNoFolder) {
+    const auto makeFolder = [](const std::string& path, mode_t mode, uid_t owner) {
+        return mkdir(path.c_str(), mode) == 0 && chmod(path.c_str(), mode) == 0 &&
+               chown(path.c_str(), owner, owner) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"another user's", [&] { return makeFolder(mFolder, 0700, 0); }},
+        {"open to its group", [&] { return makeFolder(mFolder, 0770, mUser); }},
+        {"open to others", [&] { return makeFolder(mFolder, 0701, mUser); }},
+        {"a link to the user's own folder",
+         [&] {
+             return makeFolder(mFolder + "-real", 0700, mUser) &&
+                    symlink((mFolder + "-real").c_str(), mFolder.c_str()) == 0 &&
+                    lchown(mFolder.c_str(), mUser, mUser) == 0;
+         }},
+        {"a file",
+         [&] {
+             return Platform::Descriptor(open(mFolder.c_str(), O_CREAT | O_WRONLY, 0600)) &&
+                    chown(mFolder.c_str(), mUser, mUser) == 0;
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(make());
+        struct stat before = {}, after = {};
+        lstat(mFolder.c_str(), &before);
+        EXPECT_EQ(PairAsTheUser(), 0);
+        ASSERT_EQ(lstat(mFolder.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        Remove();
+    }
 }
 
 class ConnectedPipes : public testing::Test {

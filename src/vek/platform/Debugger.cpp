@@ -54,9 +54,8 @@ std::optional<char> ReadChoice(int terminal) {
 void DebuggerOutput(const wchar_t* text) noexcept { WriteText(STDERR_FILENO, text); }
 
 bool IsDebuggerAttached() noexcept {
-    const Descriptor file(open("/proc/self/status", O_RDONLY | O_CLOEXEC));
-    char status[1024] = {};
-    if (!file || read(file.Number(), status, sizeof status - 1) <= 0) return false;
+    char status[1024];
+    if (ReadStartOfFile("/proc/self/status", status).empty()) return false;
     constexpr std::string_view kField = "\nTracerPid:";
     const char* const field = std::strstr(status, kField.data());
     return field && std::atoi(field + kField.size()) != 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "vek/platform/Export.h"
@@ -27,5 +29,9 @@ private:
 
     int mNumber = kNone;
 };
+
+/// The start of a small file, such as one of the system's own, read into `buffer` and followed
+/// there by a terminator. Empty when it cannot be read.
+VEK_API std::string_view ReadStartOfFile(const char* path, std::span<char> buffer) noexcept;
 
 }  // namespace VEK::Platform

@@ -1,19 +1,19 @@
 #include "vek/platform/Pipe.h"
 
-#include <linux/netlink.h>
-#include <linux/rtnetlink.h>
-#include <linux/sock_diag.h>
-#include <linux/unix_diag.h>
-#include <netinet/tcp.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -25,53 +25,223 @@ namespace {
 constexpr int kSocketFlags = SOCK_CLOEXEC | SOCK_NONBLOCK;
 constexpr int kNoTimeout = -1;
 
+/// The longest path of a socket, without its terminator.
+constexpr size_t kPathRoom = sizeof(sockaddr_un::sun_path) - 1;
+
+/// The suffixes of a creator's socket, which say the direction that the creator takes.
+constexpr std::string_view kReadSuffix = "|read";
+constexpr std::string_view kWriteSuffix = "|write";
+constexpr size_t kSuffixRoom = std::max(kReadSuffix.size(), kWriteSuffix.size());
+
+std::string_view SuffixOf(Pipe::Direction creator) {
+    return creator == Pipe::kRead ? kReadSuffix : kWriteSuffix;
+}
+
 /// FNV-1a, which gives the same value in every process.
-u64 Hash(std::string_view bytes, u64 hash = 0xCBF29CE484222325) {
+u64 Hash(std::string_view bytes) {
+    u64 hash = 0xCBF29CE484222325;
     for (const unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001B3;
     return hash;
 }
 
-/// The abstract address of a name and a suffix. Its calls answer a new socket, or none.
+/// The number that a small system file begins with, or the fallback.
+unsigned long ReadNumber(const char* path, unsigned long fallback) {
+    char buffer[32];
+    const std::string_view text = ReadStartOfFile(path, buffer);
+    unsigned long number = fallback;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+/// Whether a line "inside outside count" of the user map maps the user.
+bool MapsUser(std::string_view line, uid_t user) {
+    unsigned long numbers[3] = {};
+    const char* at = line.data();
+    const char* const end = line.data() + line.size();
+    for (unsigned long& number : numbers) {
+        while (at != end && *at == ' ') ++at;
+        const auto [next, error] = std::from_chars(at, end, number);
+        if (error != std::errc()) return false;
+        at = next;
+    }
+    return user >= numbers[0] && user - numbers[0] < numbers[2];
+}
+
+/// Whether the system can name the user of this process. A process whose user namespace does not
+/// map its user reads as the overflow user, and so does every other unmapped user: it cannot tell
+/// its peers apart, so it has no pipes.
+bool KnowsOwnUser() {
+    static const unsigned long overflowUser = ReadNumber("/proc/sys/kernel/overflowuid", 65534);
+    const uid_t user = geteuid();
+    if (user != overflowUser) return true;
+    // The overflow user is also a real user, which the namespace then maps.
+    char map[4096];
+    for (std::string_view lines = ReadStartOfFile("/proc/self/uid_map", map); !lines.empty();) {
+        const size_t end = std::min(lines.find('\n'), lines.size());
+        if (MapsUser(lines.substr(0, end), user)) return true;
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+    return false;
+}
+
+/// "/tmp/vek-<user>", the folder of one user's pipes. Every process of the user finds the same
+/// one, whatever its environment, and nobody else may enter it or place a name in it.
+class Folder {
+public:
+    /// Makes the folder when it is missing and `make` is set. None when it is missing, or is not
+    /// this user's own folder closed to others: such a thing is never used, nor changed.
+    static std::optional<Folder> Find(bool make) {
+        if (!KnowsOwnUser()) return std::nullopt;
+        Folder folder;
+        const uid_t user = geteuid();
+        const int size = std::snprintf(folder.mPath, sizeof folder.mPath, "/tmp/vek-%u", user);
+        folder.mSize = static_cast<size_t>(size);
+        struct stat status = {};
+        bool found = lstat(folder.mPath, &status) == 0;
+        if (!found && make && mkdir(folder.mPath, S_IRWXU) == 0) {
+            chmod(folder.mPath, S_IRWXU);  // whatever the umask took away
+        }
+        found = found || lstat(folder.mPath, &status) == 0;
+        const bool usable = found && S_ISDIR(status.st_mode) && status.st_uid == user &&
+                            (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+        return usable ? std::optional(folder) : std::nullopt;
+    }
+
+    std::string_view Path() const { return {mPath, mSize}; }
+
+private:
+    Folder() = default;
+
+    char mPath[32] = {};
+    size_t mSize = 0;
+};
+
+/// The address of a socket file; its calls answer a new socket, or none.
 class Address {
 public:
-    explicit Address(std::string_view name, std::string_view suffix = "") {
-        char* out = mNative.sun_path + 1;
-        constexpr size_t kRoom = sizeof mNative.sun_path - 1;
-        if (name.size() + suffix.size() <= kRoom) {
-            out = std::ranges::copy(name, out).out;
-            out = std::ranges::copy(suffix, out).out;
-        } else {
-            const u64 hash = Hash(suffix, Hash(name));
-            out = std::ranges::copy(name.substr(0, kRoom - sizeof hash), out).out;
-            out = std::copy_n(reinterpret_cast<const char*>(&hash), sizeof hash, out);
-        }
-        mSize = offsetof(sockaddr_un, sun_path) + (out - mNative.sun_path);
+    explicit Address(std::string_view path) {
+        std::ranges::copy(path.substr(0, kPathRoom), mNative.sun_path);
     }
 
     Descriptor Bind(int type) const { return NewSocket(type, bind); }
     Descriptor Connect(int type) const { return NewSocket(type, connect); }
-
-    /// The address as the system reports it, with the leading NUL of an abstract one.
-    std::string_view Bytes() const {
-        return {mNative.sun_path, mSize - offsetof(sockaddr_un, sun_path)};
-    }
+    const char* Path() const { return mNative.sun_path; }
 
 private:
     Descriptor NewSocket(int type, int (*attach)(int, const sockaddr*, socklen_t)) const {
         Descriptor result(socket(AF_UNIX, type | kSocketFlags, 0));
         const auto* const address = reinterpret_cast<const sockaddr*>(&mNative);
-        if (!result || attach(result.Number(), address, mSize) != 0) return {};
+        if (!result || attach(result.Number(), address, sizeof mNative) != 0) return {};
         return result;
     }
 
     sockaddr_un mNative = {.sun_family = AF_UNIX, .sun_path = {}};
-    socklen_t mSize = 0;
 };
 
-/// A stream socket has no direction, and trying one would use up its only connection. So the
-/// creator also binds a datagram socket here, which anyone can try without consequence.
-Address DirectionMark(const char* name, Pipe::Direction creator) {
-    return Address(name, creator == Pipe::kRead ? "|read" : "|write");
+/// The files of one name in the folder: "<name>", which its creator holds locked, and the
+/// creator's socket "<name>|read" or "<name>|write". In the file name, '/', '%', '|', '#' and a
+/// leading '.' are written as "%XX"; a name too long for a socket keeps its start, then '#' and a
+/// hash of the whole.
+class NameFiles {
+public:
+    NameFiles(const Folder& folder, std::string_view name) {
+        Append(folder.Path());
+        Append("/");
+        const size_t room = kPathRoom - kSuffixRoom;
+        for (size_t i = 0; i < name.size() && mSize <= room; ++i) AppendEscaped(name[i], i == 0);
+        if (mSize > room) {
+            mSize = room - 1 - 2 * sizeof(u64);
+            char hash[2 * sizeof(u64) + 1];
+            std::snprintf(hash, sizeof hash, "%016llx",
+                          static_cast<unsigned long long>(Hash(name)));
+            Append("#");
+            Append(hash);
+        }
+        std::fill(std::begin(mPath) + mSize, std::end(mPath), '\0');
+    }
+
+    Address Socket(Pipe::Direction creator) const {
+        char path[kPathRoom + 1] = {};
+        std::ranges::copy(SuffixOf(creator), std::ranges::copy(Stem(), path).out);
+        return Address(path);
+    }
+
+    /// Locks the name for this process: none when another holds it. The lock is released when
+    /// its holder dies, so a killed creator never keeps the name.
+    Descriptor Lock() const {
+        // A holder that lets go unlinks the file, so a lock won on an unlinked file is tried again.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            Descriptor file(
+                open(mPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+            if (!file || flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return {};
+            struct stat locked = {}, named = {};
+            if (fstat(file.Number(), &locked) == 0 && lstat(mPath, &named) == 0 &&
+                locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+                return file;
+            }
+        }
+        return {};
+    }
+
+    /// The creator's listening socket, in place of any that a killed creator left. Only the
+    /// lock's holder may.
+    Descriptor Listen(Pipe::Direction creator) const {
+        unlink(Socket(creator == Pipe::kRead ? Pipe::kWrite : Pipe::kRead).Path());
+        const Address address = Socket(creator);
+        Descriptor listener = address.Bind(SOCK_STREAM);
+        if (!listener && errno == EADDRINUSE && unlink(address.Path()) == 0) {
+            listener = address.Bind(SOCK_STREAM);
+        }
+        // A backlog of 0 lets exactly one caller wait.
+        if (listener && listen(listener.Number(), 0) == 0) return listener;
+        if (listener) unlink(address.Path());
+        return {};
+    }
+
+    /// Removes the lock file. Only the lock's holder may, and only once.
+    void Unlock() const { unlink(mPath); }
+
+private:
+    std::string_view Stem() const { return {mPath, mSize}; }
+
+    void Append(std::string_view text) {
+        std::ranges::copy(text, mPath + mSize);
+        mSize += text.size();
+    }
+
+    void AppendEscaped(char c, bool first) {
+        constexpr std::string_view kEscaped = "/%|#";
+        if (kEscaped.find(c) == kEscaped.npos && !(first && c == '.')) return Append({&c, 1});
+        char escape[4];
+        std::snprintf(escape, sizeof escape, "%%%02X", static_cast<unsigned char>(c));
+        Append(escape);
+    }
+
+    // Room for an escape that overruns the socket's room before the name is cut back.
+    char mPath[kPathRoom + 4] = {};
+    size_t mSize = 0;
+};
+
+/// The files of a name in this user's folder, or none when there is no such folder.
+std::optional<NameFiles> FilesOf(const char* name, bool make) {
+    const auto folder = Folder::Find(make);
+    if (!folder) return std::nullopt;
+    return NameFiles(*folder, name);
+}
+
+/// Removes the socket of a creator, then its lock file, while the lock still holds: once the lock
+/// file is gone, its name may belong to the next creator.
+void GiveUpName(const Descriptor& listener) {
+    sockaddr_un bound = {};
+    socklen_t size = sizeof bound;
+    if (getsockname(listener.Number(), reinterpret_cast<sockaddr*>(&bound), &size) != 0) return;
+    char* const path = bound.sun_path;
+    if (!*path) return;
+    unlink(path);
+    if (char* const suffix = std::strrchr(path, '|')) {
+        *suffix = '\0';
+        unlink(path);
+    }
 }
 
 bool IsSameUser(const Descriptor& connection) {
@@ -81,83 +251,35 @@ bool IsSameUser(const Descriptor& connection) {
            peer.uid == geteuid();
 }
 
-/// The user in the record of one socket, when its address is the given one.
-std::optional<uid_t> OwnerIfAt(const nlmsghdr& message, std::string_view address) {
-    const auto* attribute = reinterpret_cast<const rtattr*>(
-        static_cast<const char*>(NLMSG_DATA(&message)) + NLMSG_ALIGN(sizeof(unix_diag_msg)));
-    auto size = static_cast<unsigned>(message.nlmsg_len - NLMSG_LENGTH(sizeof(unix_diag_msg)));
-    bool atAddress = false;
-    std::optional<uid_t> owner;
-    for (; RTA_OK(attribute, size); attribute = RTA_NEXT(attribute, size)) {
-        const std::string_view value(static_cast<const char*>(RTA_DATA(attribute)),
-                                     RTA_PAYLOAD(attribute));
-        if (attribute->rta_type == UNIX_DIAG_NAME) atAddress = value == address;
-        if (attribute->rta_type == UNIX_DIAG_UID && value.size() == sizeof(uid_t)) {
-            owner.emplace();
-            std::memcpy(&*owner, value.data(), sizeof(uid_t));
-        }
-    }
-    return atAddress ? owner : std::nullopt;
-}
-
-/// The user that owns the stream socket listening at an address, if the system tells. Asking
-/// takes no place in its queue, as a connection to learn the same would until it is accepted.
-std::optional<uid_t> ListenerOwner(const Address& address) {
-    const Descriptor diagnosis(socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
-    struct {
-        nlmsghdr header;
-        unix_diag_req request;
-    } query = {};
-    query.header = {.nlmsg_len = sizeof query,
-                    .nlmsg_type = SOCK_DIAG_BY_FAMILY,
-                    .nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP,
-                    .nlmsg_seq = 0,
-                    .nlmsg_pid = 0};
-    query.request.sdiag_family = AF_UNIX;
-    query.request.udiag_states = 1U << TCP_LISTEN;
-    query.request.udiag_show = UDIAG_SHOW_NAME | UDIAG_SHOW_UID;
-    if (!diagnosis || send(diagnosis.Number(), &query, sizeof query, 0) != sizeof query) return {};
-
-    alignas(nlmsghdr) char reply[8192];
-    for (;;) {
-        const ssize_t received = recv(diagnosis.Number(), reply, sizeof reply, 0);
-        if (received <= 0) return {};
-        auto size = static_cast<unsigned>(received);
-        for (auto* message = reinterpret_cast<const nlmsghdr*>(reply); NLMSG_OK(message, size);
-             message = NLMSG_NEXT(message, size)) {
-            if (message->nlmsg_type != SOCK_DIAG_BY_FAMILY) return {};  // done, or an error
-            if (const auto owner = OwnerIfAt(*message, address.Bytes())) return owner;
-        }
-    }
-}
-
 Descriptor Accept(const Descriptor& listener) {
     return Descriptor(accept4(listener.Number(), nullptr, nullptr, kSocketFlags));
 }
 
 }  // namespace
 
+Pipe::~Pipe() { Close(); }
+
 bool Pipe::Create(const wchar_t* name, Direction direction) {
     Close();
     const NativeName native(name);
     if (!native.Text() || !*name) return false;
-    mListener = Address(native.Text()).Bind(SOCK_STREAM);
-    if (mListener) mDirectionMark = DirectionMark(native.Text(), direction).Bind(SOCK_DGRAM);
-    // A backlog of 0 lets exactly one caller wait.
-    return FinishOpening(mDirectionMark && listen(mListener.Number(), 0) == 0);
+    const auto files = FilesOf(native.Text(), true);
+    if (!files) return false;
+    mNameLock = files->Lock();
+    if (mNameLock) mListener = files->Listen(direction);
+    if (mNameLock && !mListener) files->Unlock();
+    return FinishOpening(static_cast<bool>(mListener));
 }
 
 bool Pipe::Open(const wchar_t* name, Direction direction) {
     Close();
     const NativeName native(name);
     if (!native.Text() || !*name) return false;
-    if (DirectionMark(native.Text(), direction).Connect(SOCK_DGRAM)) return false;
-    const Address address(native.Text());
-    // The creator's queue holds one caller, and even a caller that gave up keeps that place until
-    // the creator next reads or writes. So a creator of another user is refused before calling,
-    // when the system tells who it is; the peer's own credentials are checked either way.
-    if (const auto owner = ListenerOwner(address); owner && *owner != geteuid()) return false;
-    mConnection = address.Connect(SOCK_STREAM);
+    const auto files = FilesOf(native.Text(), false);
+    if (!files) return false;
+    // A creator's socket is named for its direction, so one of this direction is never called:
+    // the call would take the place of its one peer.
+    mConnection = files->Socket(direction == kRead ? kWrite : kRead).Connect(SOCK_STREAM);
     return FinishOpening(mConnection && IsSameUser(mConnection));
 }
 
@@ -168,8 +290,9 @@ bool Pipe::FinishOpening(bool succeeded) {
 }
 
 void Pipe::Close() {
+    if (mNameLock && mListener) GiveUpName(mListener);
     mListener = {};
-    mDirectionMark = {};
+    mNameLock = {};
     mConnection = {};
     mCancelEvent = {};
     mCancelled = false;

@@ -12,14 +12,22 @@ namespace VEK::Platform {
 
 /// One end of a named, one-way byte channel between two processes of the same user.
 ///
-/// It is a Unix stream socket whose abstract address is the name in UTF-8, so the name is free
-/// again as soon as its creator closes it or dies. A name beyond the 107 bytes of an address ends
-/// in a hash instead. A pipe takes one peer in its life. One thread at a time may use it; any other
-/// may call `Cancel` and `IsOpen` while it stays open.
+/// It is a Unix stream socket, a file in the folder "/tmp/vek-<user id>" that only its user may
+/// enter, so another user can neither reach a name nor take one. The socket's file name is the name
+/// in UTF-8 and the creator's direction; a name too long for a socket ends in a hash instead. The
+/// creator holds a lock on the name, so the name is free again as soon as it closes it or dies. A
+/// folder at that place that is not the user's own, or that others may enter, is never used, and a
+/// process whose user its namespace cannot name has no pipes. A pipe takes one peer in its life.
+/// One thread at a time may use it; any other may call `Cancel` and `IsOpen` while it stays open.
 class VEK_API Pipe {
 public:
     /// What this end does.
     enum Direction : int { kRead, kWrite };
+
+    Pipe() = default;
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe();
 
     /// Takes the name, without waiting for a peer. False when the name is taken.
     bool Create(const wchar_t* name, Direction direction);
@@ -28,6 +36,7 @@ public:
     /// else has opened it.
     bool Open(const wchar_t* name, Direction direction);
 
+    /// Also gives the name up, when this end created it.
     void Close();
     bool IsOpen() const { return static_cast<bool>(mCancelEvent); }
 
@@ -56,7 +65,7 @@ private:
     bool WaitUntilReady(const Descriptor& socket, Direction direction, int timeout) const;
 
     Descriptor mListener;
-    Descriptor mDirectionMark;
+    Descriptor mNameLock;
     Descriptor mConnection;
     Descriptor mCancelEvent;
     std::atomic<bool> mCancelled = false;
