@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,32 @@ TEST_F(Factory, RefusalsAreReported) {
             L"must be clonable",
             L"The object does not support IUniqueName, please call AddObject(UString*, IClone* )",
             L"Already loaded factory object named a"));
+}
+
+TEST_F(Factory, PrototypeWhoseNameIsNullIsRefused) {
+    factory->AddObject(a, widget.Get());
+    // Twice as a plug-in object, once as a plain named one. A refused prototype stays ours.
+    std::vector<std::unique_ptr<IClone>> nameless;
+    nameless.emplace_back(new Fragment(nullptr, c));
+    nameless.emplace_back(new Fragment(nullptr, c));
+    nameless.emplace_back(new Named(nullptr));
+    for (std::unique_ptr<IClone>& prototype : nameless) {
+        const bool added = factory->AddObject(prototype.get());
+        EXPECT_FALSE(added);
+        if (added) prototype.release();  // the factory owns it now
+    }
+    EXPECT_EQ(factory->Count(), 1);
+    EXPECT_THAT(Listed(Intern(L"ShadeFragment"), nullptr), IsEmpty());
+    EXPECT_THAT(Listed(object, nullptr), ElementsAre(a));
+    EXPECT_THAT(log.Entries(),
+                testing::Each(testing::Field(&ErrorLog::Entry::prefix, L"VEK WARNING: ")));
+    EXPECT_THAT(log.TakeMessages(),
+                ElementsAre(L"The object does not support IUniqueName, please call "
+                            L"AddObject(UString*, IClone* )",
+                            L"The object does not support IUniqueName, please call "
+                            L"AddObject(UString*, IClone* )",
+                            L"The object does not support IUniqueName, please call "
+                            L"AddObject(UString*, IClone* )"));
 }
 
 TEST_F(Factory, ReplacementKeepsCategoryAndType) {

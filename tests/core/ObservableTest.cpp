@@ -22,6 +22,7 @@ namespace VEK::Objects {
 namespace {
 
 using namespace Testing;
+using testing::IsEmpty;
 
 /// Signs `heard` with its letter at every event, and reacts to the first.
 struct Listener : IObserver {
@@ -114,7 +115,9 @@ TEST_F(Observers, ListenerAddedDuringANotificationHearsIt) {
 
 TEST_F(Observers, ListenerThatThrowsLeavesTheSourceUsable) {
     b.reaction = [] { throw std::runtime_error("listener"); };
+    heard.clear();
     EXPECT_THROW(source.NotifyObservers(event), std::runtime_error);
+    EXPECT_EQ(heard, "ab");  // an ordinary notification ends where a listener throws
     std::jthread([&] { source.RemoveListener(&a); }).join();
     EXPECT_EQ(WhoHears(source), "bc");
 }
@@ -325,6 +328,61 @@ TEST_F(WeakReferences, ListenerThatThrowsAtTheDeathIsReportedAndTheProcessGoesOn
             EXPECT_EQ(WeakPtrObjAttachment::NetObjectCount(), attachments);
         }
     });
+}
+
+TEST_F(WeakReferences, EveryListenerHearsOfTheDeathAfterOneThrows) {
+    // The throw comes from inside the dying object's destructor.
+    InChildProcess([&] {
+        std::string counted;
+        Listener counter{counted, 'c'};
+        listener.reaction = [] { throw std::runtime_error("listener"); };
+        attachment->AddListener(&counter);
+        Acquire();
+        {
+            const ErrorLog log;
+            object.reset();
+            EXPECT_EQ(heard, "!");
+            EXPECT_EQ(counted, "c");
+            EXPECT_EQ(counter.lastEvent, Intern(L"PointerDeadEventID"));
+            EXPECT_THAT(log.Messages(),
+                        testing::ElementsAre(L"An attachment's value threw on its release."));
+        }
+        EXPECT_TRUE(attachment->IsObjectDeleted());
+        EXPECT_EQ(attachment->RefCount(), 1);
+
+        // The notice of the later release, which also deletes the attachment.
+        listener.reaction = [] { throw std::runtime_error("listener"); };
+        attachment->DecreaseWeakPtrCount();
+        EXPECT_THROW(attachment->ReleaseRef(), std::runtime_error);
+        EXPECT_EQ(heard, "!!");
+        EXPECT_EQ(counted, "cc");
+    });
+}
+
+TEST_F(WeakReferences, FirstExceptionOfADeathNoticePassesOnOnceAllHaveHeard) {
+    std::string later;
+    Listener second{later, 's'}, last{later, 'l'};
+    attachment->AddListener(&second);
+    attachment->AddListener(&last);
+    Acquire();
+    Acquire();
+    {
+        const ErrorLog log;
+        object.reset();
+        EXPECT_THAT(log.Messages(), IsEmpty());
+    }
+    for (const int remaining : {1, 0}) {
+        SCOPED_TRACE(remaining);
+        later.clear();
+        listener.reaction = [] { throw std::runtime_error("first"); };
+        second.reaction = [] { throw std::logic_error("second"); };
+        attachment->DecreaseWeakPtrCount();
+        EXPECT_THROW(attachment->ReleaseRef(), std::runtime_error);
+        EXPECT_EQ(later, "sl");
+        if (remaining > 0) {
+            EXPECT_EQ(attachment->RefCount(), remaining);
+        }
+    }
 }
 
 /// Asks the attachment at each notice whether its object is gone.

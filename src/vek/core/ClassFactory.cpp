@@ -64,12 +64,13 @@ bool ClassFactory::AddObject(IClone* prototype) {
     if (!prototype) return false;
     const auto* const plugIn = dynamic_cast<const IPlugInObject*>(prototype);
     const IUniqueName* const named = plugIn ? plugIn : dynamic_cast<const IUniqueName*>(prototype);
-    if (!named) {
+    // A null name could be neither found nor listed, and would let the same prototype in again.
+    UString* const name = named ? named->Name() : nullptr;
+    if (!name) {
         ObjModel::Warning(
             L"The object does not support IUniqueName, please call AddObject(UString*, IClone* )");
         return false;
     }
-    UString* const name = named->Name();
     if (Contains(name)) {
         ObjModel::Warning(KString(L"Already loaded factory object named ") + name->Buffer());
         return false;

@@ -40,7 +40,8 @@ public:
 
     /// Under the name that the prototype has as an `IUniqueName`. The category is its `SuperClass`
     /// where it is an `IPlugInObject`, else "Object"; the type is its `ICategory::Category`, if it
-    /// has one. A prototype without a name interface, or whose name is taken, draws a warning.
+    /// has one. A prototype without a name interface, one whose name is null, or one whose name is
+    /// taken, draws a warning and is refused.
     bool AddObject(IClone* prototype);
 
     /// Keeps the entry's category and type, and does not initialise the new prototype. An absent

@@ -1,5 +1,6 @@
 #include "vek/core/Observable.h"
 
+#include <exception>
 #include <new>
 
 #include "vek/threads/Lock.h"
@@ -36,14 +37,31 @@ Observable& Observable::operator=(const Observable& other) {
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
-void Observable::NotifyObservers(UString* event) {
+void Observable::Notify(UString* event, bool pastThrows) {
     const Threads::Lock lock(mMutex);
     Pass pass{*this, mInnermostPass};
     mInnermostPass = &pass;
-    while (pass.next < mListeners.Count()) mListeners[pass.next++]->Notify(event, this);
+    std::exception_ptr first;
+    while (pass.next < mListeners.Count()) {
+        IObserver* const listener = mListeners[pass.next++];
+        if (!pastThrows) {
+            listener->Notify(event, this);
+            continue;
+        }
+        try {
+            listener->Notify(event, this);
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 #pragma GCC diagnostic pop
+
+void Observable::NotifyObservers(UString* event) { Notify(event, false); }
+
+void Observable::NotifyEveryObserver(UString* event) { Notify(event, true); }
 
 void Observable::AddListener(IObserver* listener) {
     const Threads::Lock lock(mMutex);

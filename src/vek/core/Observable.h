@@ -21,15 +21,24 @@ public:
 
     /// Calls the listeners in the order in which they were added, with the mutex held. A listener
     /// may add and remove listeners meanwhile: one that is added hears this event too, and none
-    /// that remains misses it.
+    /// that remains misses it. A listener that throws ends the notification: its exception passes
+    /// on, and the listeners after it do not hear this event.
     virtual void NotifyObservers(UString* event);
 
     /// Ignores null, and a listener that is already there.
     virtual void AddListener(IObserver* listener);
     virtual void RemoveListener(IObserver* listener);
 
+protected:
+    /// As `NotifyObservers`, for an event that no listener may miss: a listener that throws does
+    /// not keep it from those after it, and the first exception passes on once all have heard.
+    /// Later exceptions are dropped.
+    void NotifyEveryObserver(UString* event);
+
 private:
     struct Pass;
+
+    void Notify(UString* event, bool pastThrows);
 
     _ArrayList<IObserver*> mListeners;
     mutable Threads::Mutex mMutex;

@@ -54,7 +54,9 @@ void WeakPtrObjAttachment::ReleaseRef() {
     // The listeners hear of the state that this release leaves. The reference is kept until they
     // are done, so one more weak count stands in for it meanwhile.
     const AutoPtr<WeakPtrCount> standIn(mWeakCount.Get());
-    NotifyObservers(WeakPtrEvents::PointerDeadEventID());
+    // Every listener hears of it, also after one throws: one that keeps the object's address
+    // must learn that it is gone.
+    NotifyEveryObserver(WeakPtrEvents::PointerDeadEventID());
 }
 
 }  // namespace VEK::Objects

@@ -53,7 +53,8 @@ public:
     bool IsObjectDeleted() const { return mWeakCount->RefCount() > RefCount(); }
 
     /// The listeners hear `PointerDeadEventID` when the object lets go, and at each later release.
-    /// The reference is released also when a listener throws, and the exception then passes.
+    /// Every listener hears each of these notices, also after one throws; the reference is then
+    /// released, and the first listener's exception passes.
     void ReleaseRef() override;
 
 protected:
