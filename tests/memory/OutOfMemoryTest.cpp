@@ -186,7 +186,9 @@ private:
 
 void ReportShortage() { ObjModel::Error(L"out of memory, dropping the preview cache"); }
 
-void TrySmallAllocation() { EXPECT_THROW(VEKDelete(HeapOperators::operator new(64)), std::bad_alloc); }
+void TrySmallAllocation() {
+    EXPECT_THROW(VEKDelete(HeapOperators::operator new(64)), std::bad_alloc);
+}
 
 TEST_F(OutOfMemory, HandlerThatReportsOrAllocatesIsAskedOnceAndNeverNests) {
     const std::pair<const char*, void (*)()> kinds[] = {{"reports", ReportShortage},
