@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TestHeap.h"
 #include "vek/core/IOutOfMemoryHandler.h"
 #include "vek/core/ObjModel.h"
@@ -34,6 +39,12 @@ struct MockHandler : IOutOfMemoryHandler {
 
 struct MockCache : IFreeCrawlable {
     MOCK_METHOD(void, FreeCrawl, (float), (override));
+};
+
+/// For a child process, which ends without destroying the fixture's mocks.
+struct CountingCache : IFreeCrawlable {
+    void FreeCrawl(float) override { ++crawls; }
+    int crawls = 0;
 };
 
 class OutOfMemory : public testing::Test {
@@ -131,11 +142,113 @@ TEST_F(OutOfMemory, RetryCountOfOneOrLessLeavesOnlyTheHandler) {
     }
 }
 
-TEST_F(OutOfMemory, FailureInsideACrawlGoesToTheHandlerInsteadOfRecursing) {
-    EXPECT_CALL(mCache, FreeCrawl).WillOnce(AllocateAndFree);
-    EXPECT_CALL(mHandler, RetryOutOfMemory(kSystemMemory, 1)).WillOnce(Return(true));
-    mHeap.FailNext(4);
+TEST_F(OutOfMemory, FailureInsideACrawlFailsAtOnceAndRecoveryGoesOn) {
+    // The crawl's request is the third; no handler is asked on its behalf.
+    EXPECT_CALL(mCache, FreeCrawl).WillOnce([] {
+        EXPECT_THROW(AllocateAndFree(), std::bad_alloc);
+    });
+    mHeap.FailNext(3);
     EXPECT_NO_THROW(AllocateAndFree());
+    EXPECT_EQ(Attempts(), 4);
+}
+
+/// A host's handler that, when asked to retry, does what hosts do when memory is short: it reports,
+/// or it tries a small allocation of its own. It records how deeply its calls nest.
+class BusyHandler : public IOutOfMemoryHandler {
+public:
+    explicit BusyHandler(std::function<void()> work) : mWork(std::move(work)) {}
+
+    bool RetryOutOfMemory(EOutOfMemoryIn where, int attempt) override {
+        const int depth = ++mDepth;
+        mDeepest = std::max(mDeepest.load(), depth);
+        ++mRetries;
+        EXPECT_EQ(where, kSystemMemory);
+        EXPECT_EQ(attempt, ObjModel::MaxRetryCount());
+        mWork();
+        --mDepth;
+        return true;
+    }
+    void HandleOutOfMemory(EOutOfMemoryIn) override { ++mFinalFailures; }
+    void HandleLowMemory(EOutOfMemoryIn) override {}
+    void Delete() override {}
+
+    int Retries() const { return mRetries; }
+    int FinalFailures() const { return mFinalFailures; }
+    int Deepest() const { return mDeepest; }
+
+private:
+    std::function<void()> mWork;
+    std::atomic<int> mDepth = 0;
+    std::atomic<int> mDeepest = 0;
+    std::atomic<int> mRetries = 0;
+    std::atomic<int> mFinalFailures = 0;
+};
+
+void ReportShortage() { ObjModel::Error(L"out of memory, dropping the preview cache"); }
+
+void TrySmallAllocation() {
+    EXPECT_THROW(VEKDelete(HeapOperators::operator new(64)), std::bad_alloc);
+}
+
+TEST_F(OutOfMemory, HandlerThatReportsOrAllocatesIsAskedOnceAndNeverNests) {
+    const std::pair<const char*, void (*)()> kinds[] = {{"reports", ReportShortage},
+                                                        {"allocates", TrySmallAllocation}};
+    for (const auto& [kind, work] : kinds) {
+        SCOPED_TRACE(kind);
+        // Before recovery stopped at the first level, this overflowed the stack.
+        Testing::InChildProcess([&, work = work] {
+            CountingCache cache;
+            mScheduler.Remove(0, &mCache);
+            mScheduler.Add(0, &cache);
+            BusyHandler handler(work);
+            ObjModel::OutOfMemoryHandler(&handler);
+            mHeap.FailAlways();
+            EXPECT_THROW(AllocateAndFree(), std::bad_alloc);
+            EXPECT_EQ(handler.Deepest(), 1);
+            EXPECT_EQ(handler.Retries(), 1);
+            EXPECT_EQ(handler.FinalFailures(), 1);
+            EXPECT_EQ(cache.crawls, 2);
+            if (work == TrySmallAllocation) {
+                EXPECT_EQ(Attempts(), 4 + 1);  // the handler's request gets no retries
+            }
+            mHeap.StopFailing();
+            ObjModel::OutOfMemoryHandler(nullptr);
+        });
+    }
+}
+
+TEST_F(OutOfMemory, AnotherThreadStillGetsItsOwnRecovery) {
+    Testing::InChildProcess([&] {
+        CountingCache cache;
+        mScheduler.Remove(0, &mCache);
+        mScheduler.Add(0, &cache);
+        std::atomic<bool> secondStarted = false;
+        std::jthread second;
+        // The first thread's handler starts the second thread and stays in recovery until the
+        // second has failed its first request.
+        BusyHandler handler([&] {
+            TrySmallAllocation();
+            if (second.joinable()) return;
+            const int before = mHeap.Requests();
+            second = std::jthread([&] {
+                secondStarted = true;
+                EXPECT_THROW(AllocateAndFree(), std::bad_alloc);
+            });
+            while (mHeap.Requests() == before) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        });
+        ObjModel::OutOfMemoryHandler(&handler);
+        mHeap.FailAlways();
+        EXPECT_THROW(AllocateAndFree(), std::bad_alloc);
+        second.join();
+        EXPECT_TRUE(secondStarted);
+        EXPECT_EQ(handler.Deepest(), 1);
+        EXPECT_EQ(handler.Retries(), 2);
+        EXPECT_EQ(cache.crawls, 2 * 2);
+        EXPECT_EQ(Attempts(), 2 * (4 + 1));
+        mHeap.StopFailing();
+        ObjModel::OutOfMemoryHandler(nullptr);
+    });
 }
 
 TEST_F(OutOfMemory, CallbackThatThrowsLeavesRecoveryWorking) {

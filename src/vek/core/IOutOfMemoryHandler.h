@@ -12,6 +12,9 @@ enum EOutOfMemoryIn : int {
 };
 
 /// The host's out-of-memory hook; see `ObjModel::OutOfMemoryHandler`.
+///
+/// Its calls are part of the recovery: an allocation of the library that fails inside them gets no
+/// recovery of its own and throws `std::bad_alloc` at once, and a report without memory is dropped.
 class VEK_API IOutOfMemoryHandler : public IDelete {
 protected:
     ~IOutOfMemoryHandler() override = default;

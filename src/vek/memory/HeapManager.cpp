@@ -33,6 +33,19 @@ void InstallRuntimeCallbacks() {
         [](void*, void* block, size_t size) { return std::realloc(block, size); });
 }
 
+/// Set while this thread recovers from a failed allocation: in the retries, the free crawls and the
+/// host's handler. Only the failure path reads it.
+constinit thread_local bool recovering = false;
+
+class RecoveringThread {
+public:
+    RecoveringThread() { recovering = true; }
+    ~RecoveringThread() { recovering = false; }
+
+    RecoveringThread(const RecoveringThread&) = delete;
+    RecoveringThread& operator=(const RecoveringThread&) = delete;
+};
+
 Threads::Mutex* NewMutexOrNull() {
     try {
         return New<Threads::Mutex>();
@@ -106,6 +119,10 @@ void* HeapManager::Reallocate(void* heap, void* block, size_t size) {
 }
 
 void* HeapManager::AllocateWithRecovery(void* heap, size_t size) {
+    // A recovery of its own would call the handler again, whose work fails again, level after
+    // level until the stack is gone. The outer recovery goes on once this request has failed.
+    if (recovering) throw std::bad_alloc();
+    const RecoveringThread scope;
     Threads::Lock lock;
     if (mOOMSyncRoot) lock.Acquire(*mOOMSyncRoot);
     for (int attempt = 1;; ++attempt) {

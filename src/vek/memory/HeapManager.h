@@ -49,7 +49,8 @@ public:
     static void* Reallocate(void* heap, void* block, size_t size);
 
     /// Never null: a failure is retried between rounds of `ObjModel::RetryOutOfMemory`, and ends in
-    /// `ObjModel::HandleOutOfMemory`, which throws `std::bad_alloc`.
+    /// `ObjModel::HandleOutOfMemory`, which throws `std::bad_alloc`. A failure while the same
+    /// thread is already recovering (in a free crawl, or in the host's handler) throws at once.
     static void* SafeAllocate(void* heap, size_t size) {
         void* const block = Allocate(heap, size);
         return block ? block : AllocateWithRecovery(heap, size);

@@ -21,7 +21,8 @@ constexpr float kFreeEverything = 100.0f;
 
 detail::Lasting<AMemoryScheduler> scheduler;
 
-/// Held while a round of recovery runs, so that a failure inside the round does not start another.
+/// Held while a round of recovery runs, so that a round asked for inside it (a host that calls
+/// `RetryOutOfMemory` itself) goes to the handler instead of starting another.
 class RetryGuard {
 public:
     RetryGuard() : mHeld(!mRecovering.exchange(true)) {}
