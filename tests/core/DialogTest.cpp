@@ -10,6 +10,7 @@
 #include "support/ChildProcess.h"
 #include "support/Runtime.h"
 #include "support/TestAllocator.h"
+#include "vek/core/ClassFactory.h"
 #include "vek/core/IErrorHandler.h"
 #include "vek/platform/Debugger.h"
 
@@ -99,6 +100,24 @@ TEST(Dialog, ShowsTheCaptionOfItsKindAndTheGivenFields) {
     EXPECT_THAT(terminal.Screen(),
                 HasSubstr("VEK Warning (Shift+Ignore to suppress)\nodd\nFile: f\n\n"));
     EXPECT_EQ(terminal.Count(kCaption), 2);
+}
+
+TEST(Dialog, WritesTheControlCharactersOfTheTextVisibly) {
+    Terminal terminal([] {
+        (void)ObjModel::Factory().Create(L"Widget\x1b]0;title\x07\x1b[2J\nVEK ERROR: forged line");
+    });
+    terminal.Type("i\n");
+    EXPECT_EQ(terminal.Finish(), EXIT_SUCCESS);
+    constexpr std::string_view kShown =
+        "Widget\\x1B]0;title\\x07\\x1B[2J\n    VEK ERROR: forged line\n";
+    EXPECT_THAT(terminal.Screen(),
+                HasSubstr("VEK ERROR: Class does not exist in class factory :  | Details: " +
+                          std::string(kShown)));
+    EXPECT_THAT(terminal.Screen(), HasSubstr("VEK Error (Shift+Ignore to suppress)\n"
+                                             "Class does not exist in class factory : \nDetails: " +
+                                             std::string(kShown)));
+    EXPECT_THAT(terminal.Screen(), Not(HasSubstr("\nVEK ERROR: forged")));
+    EXPECT_EQ(terminal.Screen().find_first_of("\x1b\x07\r"), std::string::npos);
 }
 
 TEST(Dialog, IgnoreAndRetryCarryOnButAbortEndsTheProcessWithAFailure) {

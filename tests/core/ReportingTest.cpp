@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/ErrorLog.h"
 #include "support/TestAllocator.h"
+#include "vek/core/ClassFactory.h"
 
 namespace VEK::Objects {
 namespace {
@@ -13,6 +16,10 @@ namespace {
 using testing::ElementsAre;
 using namespace Testing;
 using Entry = ErrorLog::Entry;
+
+/// A class name as a file may hold it: it sets the window's title, clears the screen and begins a
+/// line that reads as a report of its own.
+constexpr const wchar_t* kHostileName = L"Widget\x1b]0;title\x07\x1b[2J\nVEK ERROR: forged line";
 
 template <class Action>
 std::string DebuggerOutputOf(Action action) {
@@ -62,6 +69,57 @@ TEST(Reporting, HandlerTakesThePlaceOfTheDebuggerOutput) {
     EXPECT_THAT(log.Entries(), ElementsAre(Entry{L"VEK ERROR: ", L"m", L"d", L"g", L"f", 12},
                                            Entry{L"VEK ERROR: ", L"m", L"", L"", {}, 0},
                                            Entry{L"VEK WARNING: ", L"m", L"d", L"", {}, 0}));
+}
+
+TEST(Reporting, ControlCharactersOfTheTextAreWrittenVisibly) {
+    EXPECT_EQ(DebuggerOutputOf([] { (void)ObjModel::Factory().Create(kHostileName); }),
+              "VEK ERROR: Class does not exist in class factory :  | Details: "
+              "Widget\\x1B]0;title\\x07\\x1B[2J\n"
+              "    VEK ERROR: forged line\n");
+    EXPECT_EQ(DebuggerOutputOf([] {
+                  ObjModel::Error(L"m\x1b", L"d\r", L"f\x7f", L"g\x9b", 3);
+                  ObjModel::Error(L"tab\tand\nbreak\n", L"\u0080\u009f\u00a0~");
+              }),
+              "VEK ERROR: m\\x1B | Details: d\\x0D | File: f\\x7F | Function: g\\u009B | Line: 3\n"
+              "VEK ERROR: tab\tand\n    break\n     | Details: \\u0080\\u009F\xC2\xA0~\n");
+}
+
+TEST(Reporting, NoControlCharacterOfAnyTextReachesTheOutput) {
+    std::wstring every;
+    for (wchar_t c = 1; c < 0x800; ++c) every += c;
+    every += {0xD800, 0xDC00, 0x10FFFF, 0x110000, static_cast<wchar_t>(0x80000000), 0xDFFF};
+    const std::string output = DebuggerOutputOf([&] { ObjModel::Error(every.c_str()); });
+
+    ASSERT_FALSE(output.empty());
+    std::vector<size_t> faults;  // where a control byte, or a line not indented, shows up
+    for (size_t i = 0; i < output.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(output[i]);
+        const auto next = i + 1 < output.size() ? static_cast<unsigned char>(output[i + 1]) : 0;
+        const bool c0 = byte < 0x20 && byte != '\t' && byte != '\n';
+        const bool c1 = byte == 0xC2 && next >= 0x80 && next < 0xA0;
+        const bool unindented = i > 0 && output[i - 1] == '\n' && output.compare(i, 4, "    ") != 0;
+        if (c0 || c1 || byte == 0x7F || unindented) faults.push_back(i);
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_EQ(std::ranges::count(output, '\n'), 2) << "the one of the text, and the end";
+    EXPECT_TRUE(output.ends_with("\n"));
+}
+
+TEST(Reporting, HandlerReceivesTheTextAsItWasGiven) {
+    const ErrorLog log;
+    EXPECT_EQ(DebuggerOutputOf([] {
+                  (void)ObjModel::Factory().Create(kHostileName);
+                  ObjModel::Warning(kHostileName, kHostileName, kHostileName, kHostileName, 1);
+              }),
+              "");
+    EXPECT_THAT(log.Entries(), ElementsAre(Entry{L"VEK ERROR: ",
+                                                 L"Class does not exist in class factory : ",
+                                                 kHostileName,
+                                                 L"",
+                                                 {},
+                                                 0},
+                                           Entry{L"VEK WARNING: ", kHostileName, kHostileName,
+                                                 kHostileName, kHostileName, 1}));
 }
 
 TEST(Reporting, ReportWithoutMemoryIsDroppedWhole) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace VEK::OS {
@@ -31,6 +32,22 @@ TEST(NormalizePath, LimitsTheExpandedLength) {
     setenv("VEK_TEST_SLASHES", std::string(1019, '/').c_str(), 1);
     EXPECT_EQ(Normalized(L"%VEK_TEST_SLASHES%usr"), L"/usr");
     EXPECT_EQ(Normalized(L"/%VEK_TEST_SLASHES%usr"), L"(null)");
+}
+
+TEST(NormalizePath, WorksOnTheTextAloneWhereverALinkLeads) {
+    char folder[] = "/tmp/vek-paths-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path root = folder;
+    std::filesystem::create_directories(root / "dir");
+    std::filesystem::create_directories(root / "elsewhere");
+    std::ofstream(root / "beside");
+    std::filesystem::create_directory_symlink(root / "elsewhere", root / "dir/link");
+
+    // Through the link, ".." leads to the root, but the text says "dir".
+    EXPECT_EQ(Normalized((root / "dir/link/..").wstring()), (root / "dir/").wstring());
+    EXPECT_EQ(Normalized((root / "dir/link/../beside").wstring()), L"(null)");
+    EXPECT_EQ(Normalized((root / "dir/link/../link").wstring()), (root / "dir/link").wstring());
+    std::filesystem::remove_all(root);
 }
 
 TEST(SplitPath, GivesTheDirectory) {

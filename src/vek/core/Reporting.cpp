@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "vek/core/IErrorHandler.h"
@@ -31,11 +32,37 @@ constexpr const wchar_t* kWarningPrefix = L"VEK WARNING: ";
 
 const wchar_t* TextOf(const KString* string) { return string ? string->Buffer() : nullptr; }
 
+/// Appends a text of the report as a terminal may show it. A report's text comes from wherever the
+/// host found it, so it must neither drive the terminal nor forge a line: each control character
+/// but tab and line feed is written as `\xHH` (DEL included; the C1 controls as `\u00HH`), and a
+/// line that the text begins is indented, so that every line flush left is the reporter's own.
+void AppendVisible(Text& text, std::wstring_view value) {
+    constexpr std::wstring_view kDigits = L"0123456789ABCDEF";
+    constexpr char32_t kDelete = 0x7F;
+    constexpr char32_t kFirstC1 = 0x80;
+    constexpr char32_t kLastC1 = 0x9F;
+    for (const wchar_t unit : value) {
+        const auto c = static_cast<char32_t>(unit);
+        const bool c0 = c < U' ' && c != U'\t' && c != U'\n';
+        const bool c1 = c >= kFirstC1 && c <= kLastC1;
+        if (c == U'\n') {
+            text.append(L"\n    ");
+        } else if (c0 || c1 || c == kDelete) {
+            text.append(c1 ? L"\\u00" : L"\\x").append({kDigits[c >> 4], kDigits[c & 0xF]});
+        } else {
+            text.push_back(unit);
+        }
+    }
+}
+
 /// Appends the fields that the report has beside its message, each after `before` and all but the
 /// line followed by `after`.
 void AppendFields(Text& text, const Report& report, const wchar_t* before, const wchar_t* after) {
     const auto append = [&](const wchar_t* label, const wchar_t* value, const wchar_t* end) {
-        if (value) text.append(before).append(label).append(value).append(end);
+        if (!value) return;
+        text.append(before).append(label);
+        AppendVisible(text, value);
+        text.append(end);
     };
     append(L"Details: ", report.details, after);
     append(L"File: ", report.file, after);
@@ -59,7 +86,8 @@ bool Log(const wchar_t* prefix, const Report& report) noexcept {
         return true;
     }
     try {
-        Text text = Text(prefix) + report.message;
+        Text text = prefix;
+        AppendVisible(text, report.message);
         AppendFields(text, report, L" | ", L"");
         Platform::DebuggerOutput(text.append(L"\n").c_str());
         return true;
@@ -69,7 +97,9 @@ bool Log(const wchar_t* prefix, const Report& report) noexcept {
 }
 
 Platform::PromptAnswer Ask(const Report& report, bool isError) {
-    Text text = Text(report.message) + L"\n";
+    Text text;
+    AppendVisible(text, report.message);
+    text.append(L"\n");
     AppendFields(text, report, L"", L"\n");
     return Platform::AskAbortRetryIgnore(isError ? L"VEK Error (Shift+Ignore to suppress)"
                                                  : L"VEK Warning (Shift+Ignore to suppress)",

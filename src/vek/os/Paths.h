@@ -10,6 +10,10 @@ namespace VEK::OS {
 /// Expands each `%NAME%` that the environment knows and makes the path absolute, without "." and
 /// "..". The caller gives the result to `free`. Null when nothing exists there, when the expanded
 /// path has more than 1022 characters, or when the result has more than 1023.
+///
+/// It works on the text alone: ".." takes away the name before it even where that name is a link,
+/// so `dir/link/..` gives `dir/` wherever the link leads. The result is no check of where a path
+/// leads, nor of whether it stays inside a folder.
 VEK_API wchar_t* NormalizePath(const wchar_t* path);
 
 /// Writes the directory with its last separator and answers that separator's index; -1 when there

@@ -133,8 +133,11 @@ size_t MultibyteLength(std::wstring_view text) {
     std::mbstate_t state = {};
     while (!text.empty()) {
         char bytes[MB_LEN_MAX];
-        const auto character = static_cast<wchar_t>(Platform::TakeCodePoint(text));
-        const size_t length = std::wcrtomb(bytes, character, &state);
+        const char32_t codePoint = Platform::TakeCodePoint(text);
+        // No character: in a UTF-8 locale the runtime would write the long forms that UTF-8 has
+        // not had since it ended at U+10FFFF, bytes that no decoder takes.
+        if (codePoint > Platform::kLastCodePoint) return kNotConvertible;
+        const size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(codePoint), &state);
         if (length == kNotConvertible) return kNotConvertible;
         total += length;
     }

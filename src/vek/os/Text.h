@@ -72,7 +72,7 @@ VEK_API wchar_t* wcstok(wchar_t* text, const wchar_t* delimiters, wchar_t** cont
 
 /// Count the code units that at most `n` bytes give, or the bytes that at most `n` code units
 /// give, in the current locale and without the terminator. Text that cannot be converted answers
-/// -1 and sets every bit of `count`.
+/// -1 and sets every bit of `count`; so does wide text with a value beyond U+10FFFF, in any locale.
 VEK_API int mbstowcslen(size_t* count, const char* src, size_t n);
 VEK_API int wcstombslen(size_t* count, const wchar_t* src, size_t n);
 

@@ -7,7 +7,6 @@ constexpr char32_t kFirstHighSurrogate = 0xD800;
 constexpr char32_t kFirstLowSurrogate = 0xDC00;
 constexpr char32_t kLastSurrogate = 0xDFFF;
 constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
 constexpr int kSurrogateBits = 10;
 constexpr int kTrailBits = 6;
 constexpr unsigned kTrailMask = 0x3F;

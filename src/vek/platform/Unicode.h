@@ -13,6 +13,9 @@ namespace VEK::Platform {
 /// Stands in for malformed text.
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+/// Beyond it no value is a character, and UTF-8 has no bytes for it.
+inline constexpr char32_t kLastCodePoint = 0x10FFFF;
+
 /// Removes the first character from `text`, which must not be empty. An unpaired surrogate comes
 /// back as it is.
 VEK_API char32_t TakeCodePoint(std::wstring_view& text) noexcept;

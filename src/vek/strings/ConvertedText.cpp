@@ -16,6 +16,7 @@ WideToNarrowText::WideToNarrowText(const wchar_t* wide) : mText(nullptr) {
     if (!wide || OS::wcstombslen(&length, wide, std::wcslen(wide)) != 0) return;
     if (!mText.AllocBuffer(length)) return;
 
+    // The measure has refused every character that the loop could not write.
     char* out = mText.Buffer();
     std::mbstate_t state = {};
     for (std::wstring_view rest = wide; !rest.empty();) {

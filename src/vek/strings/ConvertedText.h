@@ -11,7 +11,8 @@ class VEK_API WideToNarrowText {
 public:
     explicit WideToNarrowText(const wchar_t* wide);
 
-    /// Null for a null text, for one that the locale cannot express, and without memory.
+    /// Null for a null text, for one that the locale cannot express (a value beyond U+10FFFF
+    /// included), and without memory.
     const char* Text() const { return mText.IsOK() ? mText.Buffer() : nullptr; }
 
 private:
