@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/ErrorLog.h"
@@ -28,7 +32,7 @@ void SetPluginDirectory(const std::filesystem::path& directory) {
     ObjModel::PluginDirectory(KString::FromUTF8(directory.c_str()));
 }
 
-/// Nothing about a plug-in is ever reported.
+/// Nothing about a plug-in is reported unless a test takes the report.
 class Plugins : public testing::Test {
 protected:
     void TearDown() override {
@@ -75,7 +79,14 @@ TEST_F(Plugins, MissingOrBrokenPluginGivesNull) {
     std::ofstream(broken) << "not a shared object";
     SetPluginDirectory(kPlugin.parent_path());
     EXPECT_EQ(Attach("missing.so"), nullptr);
+    EXPECT_THAT(log.TakeMessages(), testing::IsEmpty())
+        << "a plug-in that is not there is no fault";
     EXPECT_EQ(Attach(broken.filename()), nullptr);
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_THAT(entries[0].prefix, testing::HasSubstr(L"WARNING")) << "a failed load is a warning";
+    EXPECT_THAT(entries[0].details, testing::HasSubstr(broken.wstring()));
+    log.TakeMessages();
     EXPECT_EQ(PluginHandler::AttachPlugin(nullptr), nullptr);
     EXPECT_FALSE(PluginHandler::FreePlugin(nullptr));
     EXPECT_TRUE(PluginHandler::FreePlugin(Attach(kPlugin)));
@@ -97,6 +108,143 @@ TEST_F(Plugins, DirectoriesEndInASeparatorUnlessTheyAreEmpty) {
     ObjModel::PluginDirectory(KString().Invalidate());
     EXPECT_FALSE(Owned<KString>(ObjModel::PluginDirectory())->IsOK());
     EXPECT_TRUE(Owned<KString>(ObjModel::ApplicationTempDirectory())->IsOK());
+}
+
+/// A folder of its own for each test, with the probe libraries copied where a test puts them.
+class PluginSearch : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = std::filesystem::temp_directory_path() / "vek-plugin-search-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    /// `root/folder/name`, a copy of `library`.
+    std::filesystem::path Place(const char* library, const std::filesystem::path& folder,
+                                const char* name) const {
+        std::filesystem::create_directories(root / folder);
+        const auto copy = root / folder / name;
+        std::filesystem::copy_file(library, copy);
+        return copy;
+    }
+
+    /// What the host printed, line by line, when it ran in `root/work` with `LD_LIBRARY_PATH`
+    /// set to `loaderPath` and the rest of this process's environment.
+    std::vector<std::string> RunHost(const std::vector<std::string>& arguments,
+                                     const std::string& loaderPath) const {
+        const std::filesystem::path work = root / "work";
+        std::filesystem::create_directories(work);
+        std::vector<std::string> words{VEK_PLUGIN_HOST};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> environment{"LD_LIBRARY_PATH=" + loaderPath};
+        for (char** variable = environ; *variable; ++variable) {
+            if (!std::string_view(*variable).starts_with("LD_LIBRARY_PATH=")) {
+                environment.emplace_back(*variable);
+            }
+        }
+        const auto argv = Pointers(words);
+        const auto envp = Pointers(environment);
+
+        int ends[2];
+        if (pipe(ends) != 0) return {"no pipe"};
+        std::fflush(nullptr);
+        ChildProcess host([&] {
+            close(ends[0]);
+            if (dup2(ends[1], STDOUT_FILENO) < 0 || dup2(ends[1], STDERR_FILENO) < 0) return 126;
+            if (chdir(work.c_str()) != 0) return 126;
+            execve(argv[0], argv.data(), envp.data());
+            return 127;
+        });
+        close(ends[1]);
+        std::string output;
+        char buffer[4096];
+        for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, got);
+        close(ends[0]);
+        EXPECT_EQ(host.Wait(), 0) << output;
+
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            lines.push_back(output.substr(start, end - start));
+        }
+        return lines;
+    }
+
+    static std::vector<char*> Pointers(const std::vector<std::string>& words) {
+        std::vector<char*> pointers;
+        for (const auto& word : words) pointers.push_back(const_cast<char*>(word.c_str()));
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+
+    static std::string Loaded(const std::filesystem::path& file) {
+        return "loaded " + file.string();
+    }
+
+    std::filesystem::path root;
+};
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// An empty entry of the loader's path, and ".", name the current directory; "sub" is taken from it.
+TEST_F(PluginSearch, BareNameNeverLoadsFromTheCurrentOrARelativeDirectory) {
+    Place(VEK_LOAD_PROBE, "work", "libplugx.so");
+    Place(VEK_LOAD_PROBE, "work/sub", "libplugx.so");
+    const auto onPath = root / "lib";
+    std::filesystem::create_directories(onPath);
+    for (const std::string& loaderPath : std::vector<std::string>{
+             "/usr/local/lib:", ":/x", ".", "/x::/y", "sub", "sub:" + onPath.string()}) {
+        SCOPED_TRACE(loaderPath);
+        EXPECT_THAT(RunHost({"libplugx.so"}, loaderPath), ElementsAre("null"));
+    }
+}
+
+TEST_F(PluginSearch, AbsoluteDirectoriesOfTheLoadersPathStillServeBesideRelativeOnes) {
+    Place(VEK_LOAD_PROBE, "work", "libplugx.so");
+    const auto wanted = Place(VEK_LOAD_PROBE, "lib", "libplugx.so");
+    const std::string onPath = (root / "lib").string();
+    for (const std::string& loaderPath :
+         std::vector<std::string>{onPath, ".:" + onPath, "/x::" + onPath}) {
+        SCOPED_TRACE(loaderPath);
+        EXPECT_THAT(RunHost({"libplugx.so"}, loaderPath), ElementsAre(Loaded(wanted), "attached"));
+    }
+    // The system's own directories take part as well.
+    EXPECT_THAT(RunHost({"libm.so.6"}, "."), ElementsAre("attached"));
+}
+
+TEST_F(PluginSearch, APluginThatTheDirectoryHoldsIsNeverReplacedByAnotherOfItsName) {
+    const auto broken = Place(VEK_BROKEN_PROBE, "plugins", "libbroken.so");
+    Place(VEK_LOAD_PROBE, "lib", "libbroken.so");
+    const auto elsewhere = Place(VEK_LOAD_PROBE, "lib", "libplugx.so");
+    const std::string plugins = (root / "plugins").string();
+    const std::string loaderPath = (root / "lib").string();
+
+    const auto failed = RunHost({"libbroken.so", plugins}, loaderPath);
+    ASSERT_EQ(failed.size(), 2u) << testing::PrintToString(failed);
+    EXPECT_EQ(failed[0], "null");
+    EXPECT_THAT(failed[1], HasSubstr(broken.string()));
+    EXPECT_THAT(failed[1], HasSubstr("VekSymbolThatNobodyDefines"));
+
+    // A name that the directory does not hold is the loader's to find.
+    EXPECT_THAT(RunHost({"libplugx.so", plugins}, loaderPath),
+                ElementsAre(Loaded(elsewhere), "attached"));
+}
+
+TEST_F(PluginSearch, ANameThatDoesNotFitWithTheDirectoryGivesNull) {
+    Place(VEK_LOAD_PROBE, "lib", "libplugx.so");
+    const std::string loaderPath = (root / "lib").string();
+    // The longest path is 4095 bytes: the first fits alone, but not with the name.
+    for (const size_t length : {4090u, 5000u}) {
+        SCOPED_TRACE(length);
+        std::string directory;
+        while (directory.size() < length) directory += "/" + std::string(99, 'd');
+        directory.resize(length);
+        EXPECT_THAT(RunHost({"libplugx.so", directory}, loaderPath), ElementsAre("null"));
+    }
 }
 
 }  // namespace

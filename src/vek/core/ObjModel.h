@@ -165,6 +165,8 @@ public:
 
     /// The getters answer a copy that the caller deletes, or null when there is no memory for it.
     /// The setters add "/" to a path that is not empty and does not end in a slash or a backslash.
+    /// A relative path is stored as it is, so a relative plug-in directory is taken relative to the
+    /// current directory of the moment a plug-in is attached.
     [[nodiscard]] static KString* PluginDirectory();
     static void PluginDirectory(const KString& path);
     [[nodiscard]] static KString* ApplicationTempDirectory();

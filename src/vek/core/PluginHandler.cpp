@@ -9,7 +9,14 @@ namespace VEK::Objects {
 void* PluginHandler::AttachPlugin(const UString* file) {
     if (!file) return nullptr;
     const Owned<KString> directory(ObjModel::PluginDirectory());
-    return Platform::SharedLibrary::Open(file->Buffer(), directory ? directory->Buffer() : nullptr);
+    char failure[1024];
+    void* const module = Platform::SharedLibrary::Open(
+        file->Buffer(), directory ? directory->Buffer() : nullptr, failure, sizeof failure);
+    if (!module && *failure) {
+        const KString details = KString::FromUTF8(failure);
+        ObjModel::Warning(L"The plug-in could not be loaded: ", details.Buffer());
+    }
+    return module;
 }
 
 void* PluginHandler::GetProcAddress(void* module, const char* name) {

@@ -9,9 +9,12 @@ class UString;
 /// Loads plug-in libraries. Calling their entry points, and unloading them, is left to the host.
 class VEK_API PluginHandler {
 public:
-    /// The module's handle, or null without a report. A path is loaded as it stands. A bare name is
-    /// looked for in `ObjModel::PluginDirectory()` and then on the loader's own path, never in the
-    /// current directory.
+    /// The module's handle, or null. A path is loaded as it stands. A bare name is loaded from
+    /// `ObjModel::PluginDirectory()` when that holds it; if it fails to load there, the answer is
+    /// null and the loader's message a warning, and no other file of that name is tried. A name
+    /// that does not fit with the directory into the longest path gives null. Any other bare name
+    /// is looked for on the loader's own path without a report, never in the current directory nor
+    /// in a relative one (see `Platform::SharedLibrary::Open`).
     static void* AttachPlugin(const UString* file);
 
     /// Null when the module has no such symbol.

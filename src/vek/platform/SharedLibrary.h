@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vek/platform/Export.h"
+#include "vek/platform/Types.h"
 
 namespace VEK::Platform {
 
@@ -9,10 +10,18 @@ class VEK_API SharedLibrary {
 public:
     SharedLibrary() = delete;
 
-    /// A path is loaded as it stands. A bare name is looked for in `directory`, which may be null
-    /// or empty, and then on the loader's own path, never in the current directory. Null on
-    /// failure.
+    /// A path is loaded as it stands. A bare name is loaded from `directory` (null or empty for
+    /// none) when that holds it, and then no other file is tried; a name too long to join to it
+    /// gives null. Any other bare name is looked for on the loader's own path, never in the current
+    /// directory nor in a relative one: where that path has a relative entry (an empty entry of
+    /// `LD_LIBRARY_PATH` is one), only its absolute directories are searched, in its order, and the
+    /// loader's cache is left out. Null on failure.
     static void* Open(const wchar_t* file, const wchar_t* directory) noexcept;
+
+    /// As above. When the file that `directory` holds fails to load, the loader's message, cut to
+    /// `size` bytes, is written to `failure`; otherwise `failure` is left empty.
+    static void* Open(const wchar_t* file, const wchar_t* directory, char* failure,
+                      size_t size) noexcept;
 
     /// Null when the library has no such symbol, or when either argument is null.
     static void* Symbol(void* library, const char* name) noexcept;
