@@ -49,6 +49,10 @@ BENCHMARK(VectorPushBack);
 const Goal kAddGoal("Add of a million ints to a list", "ListAdd", Goal::kTimeAtMost, 1.2,
                     "VectorPushBack");
 
+// The two sides are in containers_host.cpp, compiled as a host compiles them.
+const Goal kReservedAddGoal("Add of a million ints to a reserved list, compiled as a host",
+                            "ReservedListAdd", Goal::kTimeAtMost, 1.2, "ReservedVectorPushBack");
+
 void SortingPermutation(benchmark::State& state) {
     const IntTable table(kMillion, kMillion, RandomInts(1).data());
     std::vector<int> permutation(kMillion);

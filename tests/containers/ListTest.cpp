@@ -1,5 +1,6 @@
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "containers/Model.h"
@@ -317,13 +318,16 @@ struct GrowthCase {
     int argument;
     bool answer;
     std::vector<int> contents;
+    /// Where a list of plain values that holds no references ends otherwise: the copy that `Add`
+    /// takes stays whole whatever growth drops, so it is appended, and `Add` answers true.
+    std::optional<std::vector<int>> copied = std::nullopt;
 };
 
 const GrowthCase kGrowthCases[] = {
     {"Add from outside", 1, -1, 4, true, {0, 4}},
     {"Add a kept element", 1, -1, 0, true, {0, 0}},
-    {"Add a dropped element", 1, -1, 2, false, {0}},
-    {"Add to a list that growth empties", 0, -1, 0, false, {}},
+    {"Add a dropped element", 1, -1, 2, false, {0}, {{0, 2}}},
+    {"Add to a list that growth empties", 0, -1, 0, false, {}, {{0}}},
     {"Insert at the new end", 1, 1, 4, true, {0, 4}},
     {"Insert at the front", 1, 0, 4, true, {4, 0}},
     {"Insert past the new end", 1, 3, 4, false, {0}},
@@ -332,10 +336,14 @@ const GrowthCase kGrowthCases[] = {
     {"Insert a dropped element", 1, 0, 3, false, {0}},
 };
 
+/// Whether a list's `Add` keeps a copy of a value that growth drops.
+enum AddsCopies : bool { kRefusesDropped = false, kAppendsCopies = true };
+
 /// Runs every growth case on a list of `values[0]` to `values[3]`; `values` has five.
 /// `check(contents)` is called after each.
 template <class List, class Check>
-void GrowThroughDropping(const std::vector<typename List::value_type>& values, Check check) {
+void GrowThroughDropping(const std::vector<typename List::value_type>& values, AddsCopies copies,
+                         Check check) {
     using T = typename List::value_type;
     for (const GrowthCase& growth : kGrowthCases) {
         SCOPED_TRACE(growth.call);
@@ -346,9 +354,12 @@ void GrowThroughDropping(const std::vector<typename List::value_type>& values, C
         const T& argument = growth.argument < 4 ? list.Data()[growth.argument] : values[4];
         const bool answer =
             growth.insertAt < 0 ? list.Add(argument) : list.Insert(growth.insertAt, argument);
-        EXPECT_EQ(answer, growth.answer);
+        const bool copied = copies == kAppendsCopies && growth.copied;
+        EXPECT_EQ(answer, copied || growth.answer);
         std::vector<T> expected;
-        for (const int index : growth.contents) expected.push_back(values[index]);
+        for (const int index : copied ? *growth.copied : growth.contents) {
+            expected.push_back(values[index]);
+        }
         EXPECT_EQ(Contents<T>(list), expected);
         EXPECT_EQ(list.Capacity(), growth.kept + 1);
         check(expected);
@@ -356,12 +367,13 @@ void GrowThroughDropping(const std::vector<typename List::value_type>& values, C
 }
 
 TEST(List, RechecksIndexAndOwnElementAfterSetCapacityDropsElements) {
-    GrowThroughDropping<ListOfInts>({0, 1, 2, 3, 4}, [](auto&) {});
-    GrowThroughDropping<ListOfStrings>({Text(0), Text(1), Text(2), Text(3), Text(4)}, [](auto&) {});
+    GrowThroughDropping<ListOfInts>({0, 1, 2, 3, 4}, kAppendsCopies, [](auto&) {});
+    GrowThroughDropping<ListOfStrings>({Text(0), Text(1), Text(2), Text(3), Text(4)},
+                                       kRefusesDropped, [](auto&) {});
 
     Counted objects[5];
     GrowThroughDropping<CountedList>(
-        {&objects[0], &objects[1], &objects[2], &objects[3], &objects[4]},
+        {&objects[0], &objects[1], &objects[2], &objects[3], &objects[4]}, kRefusesDropped,
         [&](const std::vector<Counted*>& contents) {
             for (Counted& object : objects) {
                 EXPECT_EQ(object.RefCount(), std::ranges::count(contents, &object));
@@ -369,15 +381,17 @@ TEST(List, RechecksIndexAndOwnElementAfterSetCapacityDropsElements) {
         });
     for (const Counted& object : objects) EXPECT_EQ(object.RefCount(), 0);
 
+    // A list of pointers that holds no references appends the pointer that it copied.
     int object = 0;
     Dropping<FixedList> fixed;
     fixed.SetCapacity(2);
     fixed.Add(&object);
     fixed.Add(&object);
     fixed.kept = 0;
-    EXPECT_EQ(fixed.Add(fixed.Data()[1]), -1);
-    EXPECT_EQ(fixed.Count(), 0);
-    EXPECT_EQ(fixed.Add(&object), 0);
+    EXPECT_EQ(fixed.Add(fixed.Data()[1]), 0);
+    EXPECT_THAT(fixed, ElementsAre(&object));
+    fixed.kept = -1;
+    EXPECT_EQ(fixed.Add(&object), 1);
 }
 
 TEST(Bag, FillsAHoleWithTheLastElement) {

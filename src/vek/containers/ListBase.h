@@ -88,11 +88,8 @@ public:
     /// Appends `value`, which may be an element of this list.
     bool Add(const T& value) {
         if constexpr (kAddsACopy) {
-            // The copy stays where it is when the list grows; growth only asks whether a derived
-            // class's `SetCapacity` dropped the element that `value` may be, which under a policy
-            // that holds references may have freed what the copy points to. Growth is inline: a
-            // local list whose class the compiler knows then never leaves the caller, and a loop
-            // of appends keeps its count and capacity in registers.
+            // The copy stays where it is when the list grows. Growth is inline: a local list
+            // whose class the compiler knows then never leaves the caller.
             const T copy = value;
             if (mCount >= mCapacity && !GrowBehindCopy(value)) [[unlikely]]
                 return false;
@@ -180,27 +177,17 @@ private:
         return SetCapacity(static_cast<int>(grown)) && mCount < mCapacity;
     }
 
-    /// Makes room for one more element after `Add` has copied `value`. The copy goes stale only
-    /// when a derived class's `SetCapacity` drops the element that `value` may be, so only then is
-    /// the address of `value` asked for: a caller's variable, such as a loop counter, then stays
-    /// out of memory.
+    /// Makes room for one more element after `Add` has copied `value`. A copy of a plain value is
+    /// whole whatever a derived class's `SetCapacity` drops, so the address of `value` is asked
+    /// for only under a policy that holds references, where dropping the element that `value`
+    /// may be can free what the copy points to. An address asked for keeps the caller's variable,
+    /// such as a loop counter, in memory at every append.
     bool GrowBehindCopy(const T& value) {
-        return SetsCapacityItself() ? Grow() : Grow(value) != nullptr;
-    }
-
-    /// Whether `SetCapacity` is this class's own. GCC gives the address that a virtual call would
-    /// reach, and knows it for a list whose class it knows; elsewhere the answer is no.
-    bool SetsCapacityItself() {
-#if defined(__GNUC__) && !defined(__clang__)
-        using Set = bool (*)(_ListBase*, int);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-        return reinterpret_cast<Set>(this->*(&_ListBase::SetCapacity)) ==
-               reinterpret_cast<Set>(&_ListBase::SetCapacity);
-#pragma GCC diagnostic pop
-#else
-        return false;
-#endif
+        if constexpr (L::kHoldsReferences) {
+            return Grow(value) != nullptr;
+        } else {
+            return Grow();
+        }
     }
 
     void DropFrom(int count) {
