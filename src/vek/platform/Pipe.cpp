@@ -25,6 +25,26 @@ namespace {
 constexpr int kSocketFlags = SOCK_CLOEXEC | SOCK_NONBLOCK;
 constexpr int kNoTimeout = -1;
 
+using Clock = std::chrono::steady_clock;
+
+/// The longest single wait; a longer one is made of several.
+constexpr std::chrono::milliseconds kLongestPoll = std::chrono::hours(24);
+
+/// When a wait of `timeout` from `start` ends: never, for a negative one or one beyond the clock.
+Clock::time_point Deadline(Clock::time_point start, std::chrono::milliseconds timeout) {
+    const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Clock::time_point::max() - start);
+    return timeout < timeout.zero() || timeout >= room ? Clock::time_point::max()
+                                                       : start + timeout;
+}
+
+/// The time of the next wait towards a deadline, in whole milliseconds, rounded up so that the
+/// wait never ends before the deadline.
+int PollTimeout(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp(left, left.zero(), kLongestPoll).count());
+}
+
 /// The longest path of a socket, without its terminator.
 constexpr size_t kPathRoom = sizeof(sockaddr_un::sun_path) - 1;
 
@@ -251,6 +271,13 @@ bool IsSameUser(const Descriptor& connection) {
            peer.uid == geteuid();
 }
 
+/// Waits until the socket is ready for `events` or the cancel event is signalled, and answers as
+/// `poll` does: 0 when the time ran out, negative when the wait failed.
+int PollFor(const Descriptor& socket, short events, const Descriptor& cancelEvent, int timeout) {
+    pollfd waits[] = {{socket.Number(), events, 0}, {cancelEvent.Number(), POLLIN, 0}};
+    return TEMP_FAILURE_RETRY(poll(waits, std::size(waits), timeout));
+}
+
 Descriptor Accept(const Descriptor& listener) {
     return Descriptor(accept4(listener.Number(), nullptr, nullptr, kSocketFlags));
 }
@@ -311,8 +338,13 @@ bool Pipe::AcceptPeer() {
 }
 
 bool Pipe::WaitForPeer(std::chrono::milliseconds timeout) {
-    return mListener && !mConnection &&
-           WaitUntilReady(mListener, kRead, static_cast<int>(timeout.count())) && AcceptPeer();
+    if (!mListener || mConnection) return false;
+    const Clock::time_point deadline = Deadline(Clock::now(), timeout);
+    int ready = 0;
+    while ((ready = PollFor(mListener, POLLIN, mCancelEvent, PollTimeout(deadline))) == 0) {
+        if (Clock::now() >= deadline) return false;
+    }
+    return ready > 0 && !IsCancelled() && AcceptPeer();
 }
 
 size_t Pipe::Read(std::span<char> buffer) {
@@ -344,9 +376,8 @@ void Pipe::Cancel() {
 }
 
 bool Pipe::WaitUntilReady(const Descriptor& socket, Direction direction, int timeout) const {
-    const short wanted = direction == kRead ? POLLIN : POLLOUT;
-    pollfd waits[] = {{socket.Number(), wanted, 0}, {mCancelEvent.Number(), POLLIN, 0}};
-    return TEMP_FAILURE_RETRY(poll(waits, std::size(waits), timeout)) > 0 && !IsCancelled();
+    return PollFor(socket, direction == kRead ? POLLIN : POLLOUT, mCancelEvent, timeout) > 0 &&
+           !IsCancelled();
 }
 
 }  // namespace VEK::Platform

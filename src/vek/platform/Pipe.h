@@ -44,8 +44,9 @@ public:
     /// another user is turned away.
     bool AcceptPeer();
 
-    /// Waits for the first peer. False when none came, and, without waiting, when it has come
-    /// before or the pipe is cancelled.
+    /// Waits for the first peer, for the whole timeout or until `Cancel`; a negative timeout, like
+    /// `milliseconds::max()`, waits without end. False when none came, and, without waiting, when
+    /// it has come before or the pipe is cancelled.
     bool WaitForPeer(std::chrono::milliseconds timeout);
 
     /// Waits for at least one byte and answers how many it stored. 0 when there is no peer yet, the
