@@ -57,12 +57,18 @@ std::string_view SuffixOf(Pipe::Direction creator) {
     return creator == Pipe::kRead ? kReadSuffix : kWriteSuffix;
 }
 
-/// FNV-1a, which gives the same value in every process.
-u64 Hash(std::string_view bytes) {
-    u64 hash = 0xCBF29CE484222325;
-    for (const unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001B3;
-    return hash;
-}
+/// FNV-1a, which gives the same value in every process, fed a byte at a time.
+class Hash {
+public:
+    void Add(unsigned char byte) { mValue = (mValue ^ byte) * 0x100000001B3; }
+    u64 Value() const { return mValue; }
+
+private:
+    u64 mValue = 0xCBF29CE484222325;
+};
+
+/// Whether a character can be written as UTF-8: no surrogate, and within Unicode.
+bool IsText(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 /// The number that a small system file begins with, or the fallback.
 unsigned long ReadNumber(const char* path, unsigned long fallback) {
@@ -159,23 +165,42 @@ private:
 };
 
 /// The files of one name in the folder: "<name>", which its creator holds locked, and the
-/// creator's socket "<name>|read" or "<name>|write". In the file name, '/', '%', '|', '#' and a
-/// leading '.' are written as "%XX"; a name too long for a socket keeps its start, then '#' and a
-/// hash of the whole.
+/// creator's socket "<name>|read" or "<name>|write". The file name is the name in UTF-8, with '/',
+/// '%', '|', '#' and a leading '.' written as "%XX", and each unit that is no text (a lone
+/// surrogate, or beyond Unicode) as "%u" and its eight hexadecimal digits, so that distinct names
+/// never meet. A name too long for a socket keeps its start, then '#' and a hash of the whole: of
+/// its UTF-8, in which each unit that is no text is 0xFF and the unit's four bytes.
 class NameFiles {
 public:
-    NameFiles(const Folder& folder, std::string_view name) {
+    NameFiles(const Folder& folder, std::wstring_view name) {
         Append(folder.Path());
         Append("/");
-        const size_t room = kPathRoom - kSuffixRoom;
-        for (size_t i = 0; i < name.size() && mSize <= room; ++i) AppendEscaped(name[i], i == 0);
-        if (mSize > room) {
-            mSize = room - 1 - 2 * sizeof(u64);
-            char hash[2 * sizeof(u64) + 1];
-            std::snprintf(hash, sizeof hash, "%016llx",
-                          static_cast<unsigned long long>(Hash(name)));
+        const size_t start = mSize;
+        Hash hash;
+        while (!name.empty()) {
+            const std::wstring_view rest = name;
+            const char32_t c = TakeCodePoint(name);
+            if (IsText(c)) {
+                char bytes[4];
+                const size_t count = WideToUtf8(rest.substr(0, rest.size() - name.size()), bytes,
+                                                sizeof bytes);
+                for (const char byte : std::string_view(bytes, count)) {
+                    hash.Add(byte);
+                    if (mSize <= kNameRoom) AppendEscaped(byte, /*first=*/mSize == start);
+                }
+            } else {
+                hash.Add(0xFF);
+                for (int shift = 24; shift >= 0; shift -= 8) hash.Add(c >> shift);
+                if (mSize <= kNameRoom) AppendUnit(c);
+            }
+        }
+        if (mSize > kNameRoom) {
+            mSize = kNameRoom - 1 - 2 * sizeof(u64);
+            char digits[2 * sizeof(u64) + 1];
+            std::snprintf(digits, sizeof digits, "%016llx",
+                          static_cast<unsigned long long>(hash.Value()));
             Append("#");
-            Append(hash);
+            Append(digits);
         }
         std::fill(std::begin(mPath) + mSize, std::end(mPath), '\0');
     }
@@ -237,13 +262,25 @@ private:
         Append(escape);
     }
 
+    void AppendUnit(char32_t unit) {
+        char escape[kUnitEscapeSize + 1];
+        std::snprintf(escape, sizeof escape, "%%u%08X", static_cast<unsigned>(unit));
+        Append(escape);
+    }
+
+    /// The room for the name in a socket's path, which leaves room for the suffix.
+    static constexpr size_t kNameRoom = kPathRoom - kSuffixRoom;
+    static constexpr size_t kUnitEscapeSize = 10;
+
     // Room for an escape that overruns the socket's room before the name is cut back.
-    char mPath[kPathRoom + 4] = {};
+    char mPath[kPathRoom + kUnitEscapeSize] = {};
     size_t mSize = 0;
 };
 
-/// The files of a name in this user's folder, or none when there is no such folder.
-std::optional<NameFiles> FilesOf(const char* name, bool make) {
+/// The files of a name in this user's folder, or none when there is no such folder or the name is
+/// empty or longer than the system takes a path.
+std::optional<NameFiles> FilesOf(const wchar_t* name, bool make) {
+    if (!name || !*name || WideToUtf8(name) >= NativeName::kCapacity) return std::nullopt;
     const auto folder = Folder::Find(make);
     if (!folder) return std::nullopt;
     return NameFiles(*folder, name);
@@ -288,9 +325,7 @@ Pipe::~Pipe() { Close(); }
 
 bool Pipe::Create(const wchar_t* name, Direction direction) {
     Close();
-    const NativeName native(name);
-    if (!native.Text() || !*name) return false;
-    const auto files = FilesOf(native.Text(), true);
+    const auto files = FilesOf(name, true);
     if (!files) return false;
     mNameLock = files->Lock();
     if (mNameLock) mListener = files->Listen(direction);
@@ -300,9 +335,7 @@ bool Pipe::Create(const wchar_t* name, Direction direction) {
 
 bool Pipe::Open(const wchar_t* name, Direction direction) {
     Close();
-    const NativeName native(name);
-    if (!native.Text() || !*name) return false;
-    const auto files = FilesOf(native.Text(), false);
+    const auto files = FilesOf(name, false);
     if (!files) return false;
     // A creator's socket is named for its direction, so one of this direction is never called:
     // the call would take the place of its one peer.
