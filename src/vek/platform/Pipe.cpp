@@ -32,10 +32,9 @@ constexpr std::chrono::milliseconds kLongestPoll = std::chrono::hours(24);
 
 /// When a wait of `timeout` from `start` ends: never, for a negative one or one beyond the clock.
 Clock::time_point Deadline(Clock::time_point start, std::chrono::milliseconds timeout) {
-    const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(
-        Clock::time_point::max() - start);
-    return timeout < timeout.zero() || timeout >= room ? Clock::time_point::max()
-                                                       : start + timeout;
+    const auto room =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - start);
+    return timeout < timeout.zero() || timeout >= room ? Clock::time_point::max() : start + timeout;
 }
 
 /// The time of the next wait towards a deadline, in whole milliseconds, rounded up so that the
@@ -66,6 +65,22 @@ public:
 private:
     u64 mValue = 0xCBF29CE484222325;
 };
+
+/// The mode of a name's files, whatever the umask: its user's alone, as the folder already makes
+/// them, and sticky, which tells the cleaners of /tmp to leave them for as long as they are there.
+constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_ISVTX;
+
+/// The low 24 bits of this process's id, which hold every process id of the system.
+void StoreProcessId(unsigned char (&bytes)[3]) {
+    const auto id = static_cast<unsigned>(getpid());
+    for (int i = 0; i < 3; ++i) bytes[i] = static_cast<unsigned char>(id >> (8 * i));
+}
+
+bool IsThisProcess(const unsigned char (&bytes)[3]) {
+    unsigned char own[3];
+    StoreProcessId(own);
+    return std::ranges::equal(own, bytes);
+}
 
 /// Whether a character can be written as UTF-8: no surrogate, and within Unicode.
 bool IsText(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
@@ -182,8 +197,8 @@ public:
             const char32_t c = TakeCodePoint(name);
             if (IsText(c)) {
                 char bytes[4];
-                const size_t count = WideToUtf8(rest.substr(0, rest.size() - name.size()), bytes,
-                                                sizeof bytes);
+                const size_t count =
+                    WideToUtf8(rest.substr(0, rest.size() - name.size()), bytes, sizeof bytes);
                 for (const char byte : std::string_view(bytes, count)) {
                     hash.Add(byte);
                     if (mSize <= kNameRoom) AppendEscaped(byte, /*first=*/mSize == start);
@@ -222,6 +237,7 @@ public:
             struct stat locked = {}, named = {};
             if (fstat(file.Number(), &locked) == 0 && lstat(mPath, &named) == 0 &&
                 locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+                fchmod(file.Number(), kFileMode);
                 return file;
             }
         }
@@ -237,8 +253,12 @@ public:
         if (!listener && errno == EADDRINUSE && unlink(address.Path()) == 0) {
             listener = address.Bind(SOCK_STREAM);
         }
-        // A backlog of 0 lets exactly one caller wait.
-        if (listener && listen(listener.Number(), 0) == 0) return listener;
+        // Before it listens, so that no caller ever meets the mode that the umask gave. A backlog
+        // of 0 lets exactly one caller wait.
+        if (listener && chmod(address.Path(), kFileMode) == 0 &&
+            listen(listener.Number(), 0) == 0) {
+            return listener;
+        }
         if (listener) unlink(address.Path());
         return {};
     }
@@ -287,18 +307,24 @@ std::optional<NameFiles> FilesOf(const wchar_t* name, bool make) {
 }
 
 /// Removes the socket of a creator, then its lock file, while the lock still holds: once the lock
-/// file is gone, its name may belong to the next creator.
-void GiveUpName(const Descriptor& listener) {
+/// file is gone, its name may belong to the next creator. When the lock file at the path is not the
+/// one locked, another creator has the name since this one's was removed, and its files stay.
+void GiveUpName(const Descriptor& nameLock, const Descriptor& listener) {
     sockaddr_un bound = {};
     socklen_t size = sizeof bound;
     if (getsockname(listener.Number(), reinterpret_cast<sockaddr*>(&bound), &size) != 0) return;
-    char* const path = bound.sun_path;
-    if (!*path) return;
-    unlink(path);
-    if (char* const suffix = std::strrchr(path, '|')) {
-        *suffix = '\0';
-        unlink(path);
+    char* const socketPath = bound.sun_path;
+    char* const suffix = std::strrchr(socketPath, '|');
+    if (!suffix) return;
+    char lockPath[sizeof bound.sun_path] = {};
+    std::copy(socketPath, suffix, lockPath);
+    struct stat locked = {}, named = {};
+    if (fstat(nameLock.Number(), &locked) != 0 || lstat(lockPath, &named) != 0 ||
+        locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+        return;
     }
+    unlink(socketPath);
+    unlink(lockPath);
 }
 
 bool IsSameUser(const Descriptor& connection) {
@@ -344,13 +370,20 @@ bool Pipe::Open(const wchar_t* name, Direction direction) {
 }
 
 bool Pipe::FinishOpening(bool succeeded) {
+    static_assert(sizeof(Pipe) == 20 && offsetof(Pipe, mCancelEvent) == 12 &&
+                      offsetof(Pipe, mCancelled) == 16 && offsetof(Pipe, mOpener) == 17,
+                  "hosts embed a Pipe of the size and layout of the earlier builds");
+    StoreProcessId(mOpener);
     if (succeeded) mCancelEvent = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!IsOpen()) Close();
     return IsOpen();
 }
 
+bool Pipe::IsOpenedHere() const { return IsOpen() && IsThisProcess(mOpener); }
+
 void Pipe::Close() {
-    if (mNameLock && mListener) GiveUpName(mListener);
+    // A copy that a fork made holds the same descriptors, and leaves the name to its creator.
+    if (mNameLock && mListener && IsThisProcess(mOpener)) GiveUpName(mNameLock, mListener);
     mListener = {};
     mNameLock = {};
     mConnection = {};
