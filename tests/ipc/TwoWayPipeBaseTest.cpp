@@ -171,10 +171,15 @@ TEST(PipeConnect, AForkedCopyThatDisconnectsLeavesTheCreatorsSendsWaiting) {
         EXPECT_TRUE(server.SendFlush("%s\n", text.c_str()));
     });
     const clockid_t clock = senderClock.get_future().get();
+    const auto used = [clock] {
+        timespec time = {};
+        clock_gettime(clock, &time);
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // until the send waits
+    const auto waiting = used();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    timespec used = {};
-    clock_gettime(clock, &used);
-    EXPECT_LT(used.tv_sec * 1000 + used.tv_nsec / 1'000'000, 100) << "ms that the wait spent";
+    EXPECT_LT(used() - waiting, std::chrono::milliseconds(50)) << "the waiting send spins";
     KStringA line;
     EXPECT_TRUE(client.ReadLine(line));
     EXPECT_EQ(line.GetLen(), text.size() + 1);

@@ -231,13 +231,13 @@ public:
     Descriptor Lock() const {
         // A holder that lets go unlinks the file, so a lock won on an unlinked file is tried again.
         for (int attempt = 0; attempt < 8; ++attempt) {
-            Descriptor file(
-                open(mPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+            Descriptor file(open(mPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kFileMode));
             if (!file || flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return {};
             struct stat locked = {}, named = {};
             if (fstat(file.Number(), &locked) == 0 && lstat(mPath, &named) == 0 &&
                 locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
-                fchmod(file.Number(), kFileMode);
+                // The umask may have taken bits away, or an earlier file may have others.
+                if ((locked.st_mode & ALLPERMS) != kFileMode) fchmod(file.Number(), kFileMode);
                 return file;
             }
         }
