@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "ipc/Peers.h"
@@ -110,6 +116,74 @@ TEST(PipeConnect, TakesOverTheNameOfADeadOwner) {
     End next(true);
     EXPECT_EQ(next.PipeConnect(true), End::kCreated);
     EXPECT_EQ(End(false).PipeConnect(false), End::kConnected);
+}
+
+/// A server of static storage, which `exit` closes.
+End& StaticServer() {
+    static End server(true);
+    return server;
+}
+
+TEST(PipeConnect, AForkedCopyOfTheCreatorLeavesItTheNames) {
+    const struct {
+        const char* name;
+        int (*leave)();
+    } ways[] = {
+        {"disconnects", [] { return StaticServer().PipeDisconnect(), 0; }},
+        {"exits", []() -> int { std::exit(0); }},
+    };
+    End& server = StaticServer();
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(server.PipeConnect(true), End::kCreated);
+        std::fflush(nullptr);
+        EXPECT_EQ(ChildProcess(leave).Wait(), 0);
+        EXPECT_TRUE(std::filesystem::exists(ServerSocket("In")));
+
+        End client(false), second(true);
+        EXPECT_EQ(client.PipeConnect(false), End::kConnected);
+        EXPECT_EQ(second.PipeConnect(true), End::kFailed) << "the first server holds the names";
+        KStringA line;
+        EXPECT_TRUE(client.SendFlush("to the first\n") && server.ReadLine(line));
+        EXPECT_STREQ(line, "to the first\r");
+
+        server.PipeDisconnect();
+        EXPECT_EQ(second.PipeConnect(true), End::kCreated) << "the names are free again";
+        second.PipeDisconnect();
+        EXPECT_FALSE(std::filesystem::exists(ServerSocket("In")));
+    }
+}
+
+TEST(PipeConnect, AForkedCopyThatDisconnectsLeavesTheCreatorsSendsWaiting) {
+    End server(true), client(false);
+    ASSERT_EQ(server.PipeConnect(true), End::kCreated);
+    ASSERT_EQ(client.PipeConnect(false), End::kConnected);
+    std::fflush(nullptr);
+    ASSERT_EQ(ChildProcess([&] { return server.PipeDisconnect(), 0; }).Wait(), 0);
+
+    // More than the sockets hold, so that the send waits until the client reads.
+    const std::string text(1 << 22, 'x');
+    std::promise<clockid_t> senderClock;
+    std::thread sender([&] {
+        clockid_t clock = 0;
+        pthread_getcpuclockid(pthread_self(), &clock);
+        senderClock.set_value(clock);
+        EXPECT_TRUE(server.SendFlush("%s\n", text.c_str()));
+    });
+    const clockid_t clock = senderClock.get_future().get();
+    const auto used = [clock] {
+        timespec time = {};
+        clock_gettime(clock, &time);
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // until the send waits
+    const auto waiting = used();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(used() - waiting, std::chrono::milliseconds(50)) << "the waiting send spins";
+    KStringA line;
+    EXPECT_TRUE(client.ReadLine(line));
+    EXPECT_EQ(line.GetLen(), text.size() + 1);
+    sender.join();
 }
 
 TEST(PipeConnect, PairsWhateverTheEnvironmentOfEitherSide) {
@@ -234,6 +308,45 @@ TEST_F(Stranger, WhoFloodsTheNamesDelaysNobody) {
     KStringA line;
     EXPECT_TRUE(client.SendFlush("through\n") && server.ReadLine(line));
     EXPECT_STREQ(line, "through\r");
+}
+
+TEST_F(Stranger, ReachesItsOwnNamesWhateverItsUmask) {
+    for (const mode_t mask : {0277, 0777, 0477}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        ChildProcess user([pid = mPid, mask] {
+            if (setuid(kNobody) != 0) return -1;
+            umask(mask);
+            End server(true, pid), client(false, pid);
+            return server.PipeConnect(true) == End::kCreated &&
+                           client.PipeConnect(false) == End::kConnected
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(user.Wait(), 0);
+    }
+
+    // A creator killed under the narrowest of these masks leaves its name to the next.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const Platform::Descriptor readyIn(ready[0]), readyOut(ready[1]);
+    ChildProcess killed([&, pid = mPid] {
+        if (setuid(kNobody) != 0) return -1;
+        umask(0477);
+        End server(true, pid);
+        const char created = static_cast<char>(server.PipeConnect(true));
+        write(readyOut.Number(), &created, 1);
+        return pause();
+    });
+    char created = 0;
+    ASSERT_EQ(read(readyIn.Number(), &created, 1), 1);
+    ASSERT_EQ(created, End::kCreated);
+    killed.Kill();
+    ChildProcess next([pid = mPid] {
+        if (setuid(kNobody) != 0) return -1;
+        umask(0477);
+        return End(true, pid).PipeConnect(true) == End::kCreated ? 0 : 1;
+    });
+    EXPECT_EQ(next.Wait(), 0);
 }
 
 /// The folder of pipes of a user that this test alone runs as, in some state.

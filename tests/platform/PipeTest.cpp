@@ -1,14 +1,22 @@
 #include "vek/platform/Pipe.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/Race.h"
 
 namespace VEK::Platform {
@@ -40,9 +48,11 @@ TEST(Pipe, OneOfManyCreatorsAtOnceHoldsAName) {
 TEST(Pipe, NamesOfAnyTextStayApartAndInTheirFolder) {
     const std::string folder = "/tmp/vek-" + std::to_string(geteuid());
     const std::wstring pid = std::to_wstring(getpid());
+    // The last four are units that are no text, and the character that stands in for such units.
     const std::vector<std::wstring> names = {
-        L"../" + pid,  L".." + pid, L"." + pid,  L"%2E." + pid,  L"a/" + pid,
-        L"a%2F" + pid, L"a|" + pid, L"a#" + pid, L"a/../" + pid, L"/" + pid,
+        L"../" + pid,    L".." + pid,     L"." + pid,      L"%2E." + pid,     L"a/" + pid,
+        L"a%2F" + pid,   L"a|" + pid,     L"a#" + pid,     L"a/../" + pid,    L"/" + pid,
+        L"\xD800" + pid, L"\xDC00" + pid, L"\xFFFD" + pid, L"\x110000" + pid,
     };
     std::vector<Pipe> creators(names.size()), openers(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
@@ -53,13 +63,104 @@ TEST(Pipe, NamesOfAnyTextStayApartAndInTheirFolder) {
     }
     for (size_t i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(openers[i].Open(names[i].c_str(), Pipe::kWrite)) << i;
-        ASSERT_TRUE(openers[i].Write(std::to_string(i)));
+        ASSERT_TRUE(openers[i].Write(std::string(1, static_cast<char>('a' + i))));
     }
     for (size_t i = 0; i < names.size(); ++i) {
         char byte = 0;
         EXPECT_EQ(creators[i].Read({&byte, 1}), 1u);
-        EXPECT_EQ(byte, '0' + static_cast<int>(i));
+        EXPECT_EQ(byte, 'a' + static_cast<int>(i));
     }
+}
+
+TEST(Pipe, FileNamesOfTextAreItsUtf8) {
+    const std::wstring name = L"\u00E9\U0001F600." + std::to_wstring(getpid());
+    Pipe creator;
+    ASSERT_TRUE(creator.Create(name.c_str(), Pipe::kRead));
+    const std::string stem = "/tmp/vek-" + std::to_string(geteuid()) + "/\xC3\xA9\xF0\x9F\x98\x80.";
+    EXPECT_TRUE(std::filesystem::exists(stem + std::to_string(getpid())));
+    EXPECT_TRUE(std::filesystem::exists(stem + std::to_string(getpid()) + "|read"));
+}
+
+TEST(Pipe, AWaitForAPeerLastsAsLongAsAskedOrUntilCancelled) {
+    using std::chrono::milliseconds;
+    const std::wstring name = UniqueName(L"waiting.");
+    for (const milliseconds timeout : {milliseconds(4'294'967'296), milliseconds(4'294'967'346),
+                                       milliseconds(3'000'000'000), milliseconds::max()}) {
+        SCOPED_TRACE(timeout.count());
+        Pipe creator;
+        ASSERT_TRUE(creator.Create(name.c_str(), Pipe::kRead));
+        auto waiting = std::async(std::launch::async, [&] { return creator.WaitForPeer(timeout); });
+        EXPECT_EQ(waiting.wait_for(milliseconds(200)), std::future_status::timeout);
+        creator.Cancel();
+        EXPECT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_FALSE(waiting.get());
+    }
+    Pipe creator;
+    ASSERT_TRUE(creator.Create(name.c_str(), Pipe::kRead));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(creator.WaitForPeer(milliseconds(30)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(30));
+}
+
+/// Runs a program found on the search path and answers its exit status, or -1 when it cannot.
+int RunProgram(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool IsMarkedToBeKept(const std::string& path) {
+    struct stat status = {};
+    return lstat(path.c_str(), &status) == 0 && (status.st_mode & S_ISVTX) != 0;
+}
+
+/// Runs `body` as a user that no other test runs as when this process may become one, so that
+/// what it does to its folder of pipes meets no other test's names; else as this process's user.
+template <class Body>
+void AsAUserOfItsOwn(Body body) {
+    if (geteuid() != 0) return body();
+    const uid_t user = 3'000'000 + getpid();
+    Objects::Testing::InChildProcess([&] {
+        ASSERT_EQ(setgid(user), 0);
+        ASSERT_EQ(setuid(user), 0);
+        body();
+    });
+    std::filesystem::remove_all("/tmp/vek-" + std::to_string(user));
+}
+
+// Cleaners of /tmp remove what has not been touched for a while, unless it carries the sticky bit.
+TEST(Pipe, ALongLivedCreatorKeepsItsNameWhenTmpIsCleaned) {
+    AsAUserOfItsOwn([] {
+        const std::wstring name = UniqueName(L"long-lived.");
+        const std::string folder = "/tmp/vek-" + std::to_string(geteuid());
+        const std::string lockFile = folder + "/long-lived." + std::to_string(getpid());
+        Pipe creator;
+        ASSERT_TRUE(creator.Create(name.c_str(), Pipe::kRead));
+        EXPECT_TRUE(IsMarkedToBeKept(lockFile));
+        EXPECT_TRUE(IsMarkedToBeKept(lockFile + "|read"));
+
+        const std::string rules = folder + "-cleaning.conf";
+        std::ofstream(rules) << "e " << folder << " - - - 1s\n";
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const int cleaned = RunProgram({"systemd-tmpfiles", "--clean", rules});
+        std::filesystem::remove(rules);
+        if (cleaned != 0) {
+            std::printf("No cleaner of /tmp ran (%d); only the marks were checked.\n", cleaned);
+            return;
+        }
+        EXPECT_TRUE(std::filesystem::exists(lockFile));
+        Pipe second, client;
+        EXPECT_FALSE(second.Create(name.c_str(), Pipe::kRead)) << "the name is still taken";
+        ASSERT_TRUE(client.Open(name.c_str(), Pipe::kWrite));
+        ASSERT_TRUE(client.Write("k"));
+        char byte = 0;
+        EXPECT_EQ(creator.Read({&byte, 1}), 1u);
+        EXPECT_EQ(byte, 'k');
+    });
 }
 
 TEST(Pipe, OpensOnlyACreatorOfTheOtherDirection) {

@@ -95,7 +95,8 @@ bool TwoWayPipeBase::OpenPipes(bool create) {
 
 void TwoWayPipeBase::ClosePipes() {
     closeReadPipe();
-    CancelWrites();
+    // A copy that a fork made would signal the cancel event that it shares with the creator.
+    if (mWritePipe.IsOpenedHere()) CancelWrites();
     const std::lock_guard lock(mWriteMutex);
     mWritePipe.Close();
     mLostText = false;

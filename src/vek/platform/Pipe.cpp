@@ -25,6 +25,25 @@ namespace {
 constexpr int kSocketFlags = SOCK_CLOEXEC | SOCK_NONBLOCK;
 constexpr int kNoTimeout = -1;
 
+using Clock = std::chrono::steady_clock;
+
+/// The longest single wait; a longer one is made of several.
+constexpr std::chrono::milliseconds kLongestPoll = std::chrono::hours(24);
+
+/// When a wait of `timeout` from `start` ends: never, for a negative one or one beyond the clock.
+Clock::time_point Deadline(Clock::time_point start, std::chrono::milliseconds timeout) {
+    const auto room =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - start);
+    return timeout < timeout.zero() || timeout >= room ? Clock::time_point::max() : start + timeout;
+}
+
+/// The time of the next wait towards a deadline, in whole milliseconds, rounded up so that the
+/// wait never ends before the deadline.
+int PollTimeout(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp(left, left.zero(), kLongestPoll).count());
+}
+
 /// The longest path of a socket, without its terminator.
 constexpr size_t kPathRoom = sizeof(sockaddr_un::sun_path) - 1;
 
@@ -37,12 +56,34 @@ std::string_view SuffixOf(Pipe::Direction creator) {
     return creator == Pipe::kRead ? kReadSuffix : kWriteSuffix;
 }
 
-/// FNV-1a, which gives the same value in every process.
-u64 Hash(std::string_view bytes) {
-    u64 hash = 0xCBF29CE484222325;
-    for (const unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001B3;
-    return hash;
+/// FNV-1a, which gives the same value in every process, fed a byte at a time.
+class Hash {
+public:
+    void Add(unsigned char byte) { mValue = (mValue ^ byte) * 0x100000001B3; }
+    u64 Value() const { return mValue; }
+
+private:
+    u64 mValue = 0xCBF29CE484222325;
+};
+
+/// The mode of a name's files, whatever the umask: its user's alone, as the folder already makes
+/// them, and sticky, which tells the cleaners of /tmp to leave them for as long as they are there.
+constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_ISVTX;
+
+/// The low 24 bits of this process's id, which hold every process id of the system.
+void StoreProcessId(unsigned char (&bytes)[3]) {
+    const auto id = static_cast<unsigned>(getpid());
+    for (int i = 0; i < 3; ++i) bytes[i] = static_cast<unsigned char>(id >> (8 * i));
 }
+
+bool IsThisProcess(const unsigned char (&bytes)[3]) {
+    unsigned char own[3];
+    StoreProcessId(own);
+    return std::ranges::equal(own, bytes);
+}
+
+/// Whether a character can be written as UTF-8: no surrogate, and within Unicode.
+bool IsText(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 /// The number that a small system file begins with, or the fallback.
 unsigned long ReadNumber(const char* path, unsigned long fallback) {
@@ -139,23 +180,42 @@ private:
 };
 
 /// The files of one name in the folder: "<name>", which its creator holds locked, and the
-/// creator's socket "<name>|read" or "<name>|write". In the file name, '/', '%', '|', '#' and a
-/// leading '.' are written as "%XX"; a name too long for a socket keeps its start, then '#' and a
-/// hash of the whole.
+/// creator's socket "<name>|read" or "<name>|write". The file name is the name in UTF-8, with '/',
+/// '%', '|', '#' and a leading '.' written as "%XX", and each unit that is no text (a lone
+/// surrogate, or beyond Unicode) as "%u" and its eight hexadecimal digits, so that distinct names
+/// never meet. A name too long for a socket keeps its start, then '#' and a hash of the whole: of
+/// its UTF-8, in which each unit that is no text is 0xFF and the unit's four bytes.
 class NameFiles {
 public:
-    NameFiles(const Folder& folder, std::string_view name) {
+    NameFiles(const Folder& folder, std::wstring_view name) {
         Append(folder.Path());
         Append("/");
-        const size_t room = kPathRoom - kSuffixRoom;
-        for (size_t i = 0; i < name.size() && mSize <= room; ++i) AppendEscaped(name[i], i == 0);
-        if (mSize > room) {
-            mSize = room - 1 - 2 * sizeof(u64);
-            char hash[2 * sizeof(u64) + 1];
-            std::snprintf(hash, sizeof hash, "%016llx",
-                          static_cast<unsigned long long>(Hash(name)));
+        const size_t start = mSize;
+        Hash hash;
+        while (!name.empty()) {
+            const std::wstring_view rest = name;
+            const char32_t c = TakeCodePoint(name);
+            if (IsText(c)) {
+                char bytes[4];
+                const size_t count =
+                    WideToUtf8(rest.substr(0, rest.size() - name.size()), bytes, sizeof bytes);
+                for (const char byte : std::string_view(bytes, count)) {
+                    hash.Add(byte);
+                    if (mSize <= kNameRoom) AppendEscaped(byte, /*first=*/mSize == start);
+                }
+            } else {
+                hash.Add(0xFF);
+                for (int shift = 24; shift >= 0; shift -= 8) hash.Add(c >> shift);
+                if (mSize <= kNameRoom) AppendUnit(c);
+            }
+        }
+        if (mSize > kNameRoom) {
+            mSize = kNameRoom - 1 - 2 * sizeof(u64);
+            char digits[2 * sizeof(u64) + 1];
+            std::snprintf(digits, sizeof digits, "%016llx",
+                          static_cast<unsigned long long>(hash.Value()));
             Append("#");
-            Append(hash);
+            Append(digits);
         }
         std::fill(std::begin(mPath) + mSize, std::end(mPath), '\0');
     }
@@ -171,12 +231,13 @@ public:
     Descriptor Lock() const {
         // A holder that lets go unlinks the file, so a lock won on an unlinked file is tried again.
         for (int attempt = 0; attempt < 8; ++attempt) {
-            Descriptor file(
-                open(mPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+            Descriptor file(open(mPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kFileMode));
             if (!file || flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return {};
             struct stat locked = {}, named = {};
             if (fstat(file.Number(), &locked) == 0 && lstat(mPath, &named) == 0 &&
                 locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+                // The umask may have taken bits away, or an earlier file may have others.
+                if ((locked.st_mode & ALLPERMS) != kFileMode) fchmod(file.Number(), kFileMode);
                 return file;
             }
         }
@@ -192,8 +253,12 @@ public:
         if (!listener && errno == EADDRINUSE && unlink(address.Path()) == 0) {
             listener = address.Bind(SOCK_STREAM);
         }
-        // A backlog of 0 lets exactly one caller wait.
-        if (listener && listen(listener.Number(), 0) == 0) return listener;
+        // Before it listens, so that no caller ever meets the mode that the umask gave. A backlog
+        // of 0 lets exactly one caller wait.
+        if (listener && chmod(address.Path(), kFileMode) == 0 &&
+            listen(listener.Number(), 0) == 0) {
+            return listener;
+        }
         if (listener) unlink(address.Path());
         return {};
     }
@@ -217,31 +282,49 @@ private:
         Append(escape);
     }
 
+    void AppendUnit(char32_t unit) {
+        char escape[kUnitEscapeSize + 1];
+        std::snprintf(escape, sizeof escape, "%%u%08X", static_cast<unsigned>(unit));
+        Append(escape);
+    }
+
+    /// The room for the name in a socket's path, which leaves room for the suffix.
+    static constexpr size_t kNameRoom = kPathRoom - kSuffixRoom;
+    static constexpr size_t kUnitEscapeSize = 10;
+
     // Room for an escape that overruns the socket's room before the name is cut back.
-    char mPath[kPathRoom + 4] = {};
+    char mPath[kPathRoom + kUnitEscapeSize] = {};
     size_t mSize = 0;
 };
 
-/// The files of a name in this user's folder, or none when there is no such folder.
-std::optional<NameFiles> FilesOf(const char* name, bool make) {
+/// The files of a name in this user's folder, or none when there is no such folder or the name is
+/// empty or longer than the system takes a path.
+std::optional<NameFiles> FilesOf(const wchar_t* name, bool make) {
+    if (!name || !*name || WideToUtf8(name) >= NativeName::kCapacity) return std::nullopt;
     const auto folder = Folder::Find(make);
     if (!folder) return std::nullopt;
     return NameFiles(*folder, name);
 }
 
 /// Removes the socket of a creator, then its lock file, while the lock still holds: once the lock
-/// file is gone, its name may belong to the next creator.
-void GiveUpName(const Descriptor& listener) {
+/// file is gone, its name may belong to the next creator. When the lock file at the path is not the
+/// one locked, another creator has the name since this one's was removed, and its files stay.
+void GiveUpName(const Descriptor& nameLock, const Descriptor& listener) {
     sockaddr_un bound = {};
     socklen_t size = sizeof bound;
     if (getsockname(listener.Number(), reinterpret_cast<sockaddr*>(&bound), &size) != 0) return;
-    char* const path = bound.sun_path;
-    if (!*path) return;
-    unlink(path);
-    if (char* const suffix = std::strrchr(path, '|')) {
-        *suffix = '\0';
-        unlink(path);
+    char* const socketPath = bound.sun_path;
+    char* const suffix = std::strrchr(socketPath, '|');
+    if (!suffix) return;
+    char lockPath[sizeof bound.sun_path] = {};
+    std::copy(socketPath, suffix, lockPath);
+    struct stat locked = {}, named = {};
+    if (fstat(nameLock.Number(), &locked) != 0 || lstat(lockPath, &named) != 0 ||
+        locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+        return;
     }
+    unlink(socketPath);
+    unlink(lockPath);
 }
 
 bool IsSameUser(const Descriptor& connection) {
@@ -249,6 +332,13 @@ bool IsSameUser(const Descriptor& connection) {
     socklen_t size = sizeof peer;
     return getsockopt(connection.Number(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
            peer.uid == geteuid();
+}
+
+/// Waits until the socket is ready for `events` or the cancel event is signalled, and answers as
+/// `poll` does: 0 when the time ran out, negative when the wait failed.
+int PollFor(const Descriptor& socket, short events, const Descriptor& cancelEvent, int timeout) {
+    pollfd waits[] = {{socket.Number(), events, 0}, {cancelEvent.Number(), POLLIN, 0}};
+    return TEMP_FAILURE_RETRY(poll(waits, std::size(waits), timeout));
 }
 
 Descriptor Accept(const Descriptor& listener) {
@@ -261,9 +351,7 @@ Pipe::~Pipe() { Close(); }
 
 bool Pipe::Create(const wchar_t* name, Direction direction) {
     Close();
-    const NativeName native(name);
-    if (!native.Text() || !*name) return false;
-    const auto files = FilesOf(native.Text(), true);
+    const auto files = FilesOf(name, true);
     if (!files) return false;
     mNameLock = files->Lock();
     if (mNameLock) mListener = files->Listen(direction);
@@ -273,9 +361,7 @@ bool Pipe::Create(const wchar_t* name, Direction direction) {
 
 bool Pipe::Open(const wchar_t* name, Direction direction) {
     Close();
-    const NativeName native(name);
-    if (!native.Text() || !*name) return false;
-    const auto files = FilesOf(native.Text(), false);
+    const auto files = FilesOf(name, false);
     if (!files) return false;
     // A creator's socket is named for its direction, so one of this direction is never called:
     // the call would take the place of its one peer.
@@ -284,13 +370,20 @@ bool Pipe::Open(const wchar_t* name, Direction direction) {
 }
 
 bool Pipe::FinishOpening(bool succeeded) {
+    static_assert(sizeof(Pipe) == 20 && offsetof(Pipe, mCancelEvent) == 12 &&
+                      offsetof(Pipe, mCancelled) == 16 && offsetof(Pipe, mOpener) == 17,
+                  "hosts embed a Pipe of the size and layout of the earlier builds");
+    StoreProcessId(mOpener);
     if (succeeded) mCancelEvent = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!IsOpen()) Close();
     return IsOpen();
 }
 
+bool Pipe::IsOpenedHere() const { return IsOpen() && IsThisProcess(mOpener); }
+
 void Pipe::Close() {
-    if (mNameLock && mListener) GiveUpName(mListener);
+    // A copy that a fork made holds the same descriptors, and leaves the name to its creator.
+    if (mNameLock && mListener && IsThisProcess(mOpener)) GiveUpName(mNameLock, mListener);
     mListener = {};
     mNameLock = {};
     mConnection = {};
@@ -311,8 +404,13 @@ bool Pipe::AcceptPeer() {
 }
 
 bool Pipe::WaitForPeer(std::chrono::milliseconds timeout) {
-    return mListener && !mConnection &&
-           WaitUntilReady(mListener, kRead, static_cast<int>(timeout.count())) && AcceptPeer();
+    if (!mListener || mConnection) return false;
+    const Clock::time_point deadline = Deadline(Clock::now(), timeout);
+    int ready = 0;
+    while ((ready = PollFor(mListener, POLLIN, mCancelEvent, PollTimeout(deadline))) == 0) {
+        if (Clock::now() >= deadline) return false;
+    }
+    return ready > 0 && !IsCancelled() && AcceptPeer();
 }
 
 size_t Pipe::Read(std::span<char> buffer) {
@@ -344,9 +442,8 @@ void Pipe::Cancel() {
 }
 
 bool Pipe::WaitUntilReady(const Descriptor& socket, Direction direction, int timeout) const {
-    const short wanted = direction == kRead ? POLLIN : POLLOUT;
-    pollfd waits[] = {{socket.Number(), wanted, 0}, {mCancelEvent.Number(), POLLIN, 0}};
-    return TEMP_FAILURE_RETRY(poll(waits, std::size(waits), timeout)) > 0 && !IsCancelled();
+    return PollFor(socket, direction == kRead ? POLLIN : POLLOUT, mCancelEvent, timeout) > 0 &&
+           !IsCancelled();
 }
 
 }  // namespace VEK::Platform

@@ -15,7 +15,9 @@ namespace VEK::Platform {
 /// It is a Unix stream socket, a file in the folder "/tmp/vek-<user id>" that only its user may
 /// enter, so another user can neither reach a name nor take one. The socket's file name is the name
 /// in UTF-8 and the creator's direction; a name too long for a socket ends in a hash instead. The
-/// creator holds a lock on the name, so the name is free again as soon as it closes it or dies. A
+/// creator holds a lock on the name, so the name is free again as soon as it closes it or dies; a
+/// copy of it that a fork made holds the lock too, until it closes. The files' modes never depend
+/// on the umask, and they carry the sticky bit, which tells cleaners of /tmp to leave them. A
 /// folder at that place that is not the user's own, or that others may enter, is never used, and a
 /// process whose user its namespace cannot name has no pipes. A pipe takes one peer in its life.
 /// One thread at a time may use it; any other may call `Cancel` and `IsOpen` while it stays open.
@@ -36,7 +38,8 @@ public:
     /// else has opened it.
     bool Open(const wchar_t* name, Direction direction);
 
-    /// Also gives the name up, when this end created it.
+    /// Also gives the name up, when this end created it in this process: a copy that a fork made
+    /// only closes its descriptors.
     void Close();
     bool IsOpen() const { return static_cast<bool>(mCancelEvent); }
 
@@ -44,8 +47,9 @@ public:
     /// another user is turned away.
     bool AcceptPeer();
 
-    /// Waits for the first peer. False when none came, and, without waiting, when it has come
-    /// before or the pipe is cancelled.
+    /// Waits for the first peer, for the whole timeout or until `Cancel`; a negative timeout, like
+    /// `milliseconds::max()`, waits without end. False when none came, and, without waiting, when
+    /// it has come before or the pipe is cancelled.
     bool WaitForPeer(std::chrono::milliseconds timeout);
 
     /// Waits for at least one byte and answers how many it stored. 0 when there is no peer yet, the
@@ -56,9 +60,14 @@ public:
     /// or the wait is cancelled; nothing ever follows a write that was cut short.
     bool Write(std::string_view bytes);
 
-    /// Ends the present wait and every later one, until the pipe is opened anew.
+    /// Ends the present wait and every later one, until the pipe is opened anew. A copy that a
+    /// fork made shares the signal with the process that opened the pipe.
     void Cancel();
     bool IsCancelled() const { return mCancelled; }
+
+    /// Whether this process opened the pipe; false when it is closed, and in a copy that a fork
+    /// made.
+    bool IsOpenedHere() const;
 
 private:
     bool FinishOpening(bool succeeded);
@@ -69,6 +78,10 @@ private:
     Descriptor mConnection;
     Descriptor mCancelEvent;
     std::atomic<bool> mCancelled = false;
+    // The process that opened this end, as the low 24 bits of its id, which hold every process id
+    // of the system (at most 2^22). A copy that a fork made holds the same descriptors but has
+    // another id. The bytes lie where padding was, so the class keeps its size and layout.
+    unsigned char mOpener[3] = {};
 };
 
 }  // namespace VEK::Platform
