@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "support/TestAllocator.h"
@@ -75,6 +78,59 @@ TEST(Format, UsesTheGivenLocaleForOneCallOnly) {
     wchar_t number[8];
     swprintf_s_l(number, 8, get_ansi_locale(), L"%g", 1.5);
     EXPECT_STREQ(number, L"1.5");
+}
+
+// UTF-8 ends at U+10FFFF: beyond it the C library would write the old long forms, bytes that no
+// decoder takes, so narrow output refuses such wide text as it refuses any it cannot convert.
+TEST(Format, NarrowOutputRefusesWideTextBeyondUnicode) {
+    const LocaleHandle utf8 = new_locale(LC_ALL, "C.UTF-8");
+    ASSERT_NE(utf8, nullptr);
+    char text[64] = "untouched";
+    const std::wstring beyond(1, static_cast<wchar_t>(0x110000));
+    for (const std::wstring& wide : {beyond, std::wstring(L"\x7fffffff"), L"a" + beyond + L"b"}) {
+        SCOPED_TRACE(wide.size());
+        EXPECT_EQ(sprintf_s_l(text, 64, utf8, "%ls", wide.c_str()), -1);
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(sprintf_s_l(text, 64, utf8, "%S|%3.9ls", L"ok", wide.c_str()), -1);
+    }
+    EXPECT_EQ(sprintf_s_l(text, 64, utf8, "%lc", static_cast<wint_t>(0x110000)), -1);
+    EXPECT_EQ(sprintf_s_l(text, 64, utf8, "%C", static_cast<wint_t>(0x7fffffff)), -1);
+
+    // The last character of Unicode still goes out, as its four bytes.
+    EXPECT_EQ(sprintf_s_l(text, 64, utf8, "%ls", L"\x10FFFF"), 4);
+    EXPECT_STREQ(text, "\xF4\x8F\xBF\xBF");
+    free_locale(utf8);
+}
+
+TEST(Format, FindsTheWideTextAmongArgumentsOfEveryKind) {
+    const LocaleHandle utf8 = new_locale(LC_ALL, "C.UTF-8");
+    ASSERT_NE(utf8, nullptr);
+    const char* const format = "%hhd %I64d %Lg %.1f %p %*.*s %c %zu %ls";
+    const auto print = [&](char* text, const wchar_t* wide) {
+        return sprintf_s_l(text, 64, utf8, format, 1, INT64_C(-2), 3.5L, 4.25, nullptr, 4, 2, "xyz",
+                           'c', size_t{5}, wide);
+    };
+    char text[64];
+    EXPECT_EQ(print(text, L"\x110000"), -1);
+    ASSERT_GT(print(text, L"ok"), 0);
+    EXPECT_STREQ(text, "1 -2 3.5 4.2 (nil)   xy c 5 ok");
+
+    // A precision bounds what is read of the text, which need not end where it stops.
+    const wchar_t unended[] = {L'a', static_cast<wchar_t>(0x110000)};
+    EXPECT_EQ(sprintf_s_l(text, 64, utf8, "%.1ls", unended), 1);
+    EXPECT_STREQ(text, "a");
+    free_locale(utf8);
+}
+
+TEST(Format, StreamOutputRefusesWideTextBeyondUnicode) {
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    std::FILE* const stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(OS::fprintf(stream, "%ls", L"\x110000"), -1);
+    EXPECT_EQ(OS::fprintf(stream, "%ls", L"\x10FFFF"), 4);
+    EXPECT_EQ(std::ftell(stream), 4);
+    std::fclose(stream);
+    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 constexpr int kFailed = -1;
 
 int Print(char* buffer, size_t size, const char* format, va_list arguments) {
+    if (!detail::WideArgumentsAreText(format, arguments)) return kFailed;
     return std::vsnprintf(buffer, size, format, arguments);
 }
 
@@ -94,7 +95,9 @@ int fprintf(std::FILE* stream, const char* format, ...) {
     if (!stream || !native.Text()) return kFailed;
     va_list arguments;
     va_start(arguments, format);
-    const int count = std::vfprintf(stream, native.Text(), arguments);
+    const int count = detail::WideArgumentsAreText(native.Text(), arguments)
+                          ? std::vfprintf(stream, native.Text(), arguments)
+                          : kFailed;
     va_end(arguments);
     return count;
 }

@@ -1,6 +1,9 @@
 #include "vek/os/detail/NativeFormat.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cwchar>
 #include <new>
 #include <string_view>
 #include <type_traits>
@@ -77,5 +80,86 @@ NativeFormat<Char>::NativeFormat(const Char* format) noexcept {
 
 template class NativeFormat<char>;
 template class NativeFormat<wchar_t>;
+
+namespace {
+
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+bool IsText(wint_t unit) { return static_cast<char32_t>(unit) <= kLastCodePoint; }
+
+/// Reads the wide text as far as the C library would: to its terminator, and at most `precision`
+/// units when that is not negative, since each unit gives at least one byte.
+bool IsText(const wchar_t* text, int precision) {
+    if (!text) return true;
+    for (int i = 0; (precision < 0 || i < precision) && text[i]; ++i) {
+        if (!IsText(static_cast<wint_t>(text[i]))) return false;
+    }
+    return true;
+}
+
+/// Takes the argument of one conversion, whose size prefix `size` has been rewritten to the C
+/// library's, and answers whether it is text, as far as that can be asked of it.
+bool TakeArgument(std::string_view size, char type, int precision, va_list& arguments) {
+    switch (type) {
+        case 's':
+            if (size == "l") return IsText(va_arg(arguments, const wchar_t*), precision);
+            va_arg(arguments, const char*);
+            return true;
+        case 'c':
+            if (size == "l") return IsText(va_arg(arguments, wint_t));
+            va_arg(arguments, int);
+            return true;
+        case 'p': va_arg(arguments, void*); return true;
+        case '%': return true;
+        default: break;
+    }
+    if (IsOneOf(type, "fFeEgGaA")) {
+        if (size == "L") {
+            va_arg(arguments, long double);
+        } else {
+            va_arg(arguments, double);
+        }
+    } else if (size == "l") {
+        va_arg(arguments, long);
+    } else if (size == "ll") {
+        va_arg(arguments, long long);
+    } else if (size == "j") {
+        va_arg(arguments, intmax_t);
+    } else if (size == "z") {
+        va_arg(arguments, size_t);
+    } else if (size == "t") {
+        va_arg(arguments, ptrdiff_t);
+    } else {
+        va_arg(arguments, int);  // also what "h" and "hh" are promoted to
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WideArgumentsAreText(const char* format, va_list arguments) noexcept {
+    va_list rest;
+    va_copy(rest, arguments);
+    bool text = true;
+    for (const char* in = format; text && *in;) {
+        if (*in++ != '%') continue;
+        int precision = -1;
+        for (bool inPrecision = false; IsOneOf(*in, "0123456789.*+-# "); ++in) {
+            if (*in == '.') {
+                inPrecision = true;
+                precision = 0;
+            } else if (*in == '*') {
+                const int value = va_arg(rest, int);
+                if (inPrecision) precision = value;
+            } else if (inPrecision && *in >= '0' && *in <= '9') {
+                precision = precision * 10 + (*in - '0');
+            }
+        }
+        const std::string_view size = TakeSize(in);
+        text = TakeArgument(size, *in++, precision, rest);
+    }
+    va_end(rest);
+    return text;
+}
 
 }  // namespace VEK::OS::detail

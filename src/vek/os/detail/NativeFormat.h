@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <optional>
 
 #include "vek/memory/SmallBuffer.h"
@@ -27,5 +28,11 @@ private:
 
 extern template class NativeFormat<char>;
 extern template class NativeFormat<wchar_t>;
+
+/// Whether each wide text and wide character that a rewritten narrow `format` takes from
+/// `arguments` is text. A value beyond U+10FFFF is none: the C library would write it as the long
+/// forms that UTF-8 no longer has, bytes that no decoder takes. A text is read no further than
+/// its terminator or its precision.
+bool WideArgumentsAreText(const char* format, va_list arguments) noexcept;
 
 }  // namespace VEK::OS::detail
