@@ -230,6 +230,25 @@ protected:
         }
     }
 
+    /// A server of `nobody` that holds its pipes until it is killed, under `mask` where one is
+    /// given; `created` is what its `PipeConnect(true)` answered.
+    std::unique_ptr<ChildProcess> ServerOfNobody(char& created,
+                                                 std::optional<mode_t> mask = std::nullopt) const {
+        int ready[2];
+        if (pipe(ready) != 0) return nullptr;
+        const Platform::Descriptor readyIn(ready[0]), readyOut(ready[1]);
+        auto server = std::make_unique<ChildProcess>([&, pid = mPid] {
+            if (setuid(kNobody) != 0) return -1;
+            if (mask) umask(*mask);
+            End end(true, pid);
+            const char answer = static_cast<char>(end.PipeConnect(true));
+            write(readyOut.Number(), &answer, 1);
+            return pause();
+        });
+        if (read(readyIn.Number(), &created, 1) != 1) created = 0;
+        return server;
+    }
+
     const int mPid = getpid();
     const uid_t mUser = geteuid();
 };
@@ -263,18 +282,8 @@ TEST_F(Stranger, CanNeitherReachNorPlaceNorRemoveAName) {
 }
 
 TEST_F(Stranger, WhoComesFirstTakesNoName) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const Platform::Descriptor readyIn(ready[0]), readyOut(ready[1]);
-    ChildProcess stranger([&, pid = mPid] {
-        if (setuid(kNobody) != 0) return -1;
-        End server(true, pid);
-        const char created = static_cast<char>(server.PipeConnect(true));
-        write(readyOut.Number(), &created, 1);
-        return pause();
-    });
     char created = 0;
-    ASSERT_EQ(read(readyIn.Number(), &created, 1), 1);
+    const auto stranger = ServerOfNobody(created);
     EXPECT_EQ(created, End::kCreated) << "the stranger has pipes of its own";
 
     End server(true), client(false);
@@ -326,21 +335,10 @@ TEST_F(Stranger, ReachesItsOwnNamesWhateverItsUmask) {
     }
 
     // A creator killed under the narrowest of these masks leaves its name to the next.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const Platform::Descriptor readyIn(ready[0]), readyOut(ready[1]);
-    ChildProcess killed([&, pid = mPid] {
-        if (setuid(kNobody) != 0) return -1;
-        umask(0477);
-        End server(true, pid);
-        const char created = static_cast<char>(server.PipeConnect(true));
-        write(readyOut.Number(), &created, 1);
-        return pause();
-    });
     char created = 0;
-    ASSERT_EQ(read(readyIn.Number(), &created, 1), 1);
+    const auto killed = ServerOfNobody(created, 0477);
     ASSERT_EQ(created, End::kCreated);
-    killed.Kill();
+    killed->Kill();
     ChildProcess next([pid = mPid] {
         if (setuid(kNobody) != 0) return -1;
         umask(0477);
