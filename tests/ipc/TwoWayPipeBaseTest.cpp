@@ -176,10 +176,17 @@ TEST(PipeConnect, AForkedCopyThatDisconnectsLeavesTheCreatorsSendsWaiting) {
         clock_gettime(clock, &time);
         return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // until the send waits
-    const auto waiting = used();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LT(used() - waiting, std::chrono::milliseconds(50)) << "the waiting send spins";
+    // The send writes until the sockets are full, and then waits: a tenth of a second in which it
+    // takes next to no processor time shows that it waits. One that spins takes all of each.
+    bool waits = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (auto before = used(); !waits && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto after = used();
+        waits = after - before < std::chrono::milliseconds(20);
+        before = after;
+    }
+    EXPECT_TRUE(waits) << "the waiting send spins";
     KStringA line;
     EXPECT_TRUE(client.ReadLine(line));
     EXPECT_EQ(line.GetLen(), text.size() + 1);
