@@ -49,7 +49,7 @@ BENCHMARK(VectorPushBack);
 const Goal kAddGoal("Add of a million ints to a list", "ListAdd", Goal::kTimeAtMost, 1.2,
                     "VectorPushBack");
 
-// The two sides are in containers_host.cpp, compiled as a host compiles them.
+// The two sides are in host/containers.cpp, compiled as a host compiles them.
 const Goal kReservedAddGoal("Add of a million ints to a reserved list, compiled as a host",
                             "ReservedListAdd", Goal::kTimeAtMost, 1.2, "ReservedVectorPushBack");
 
