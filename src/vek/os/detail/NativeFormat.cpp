@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <new>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -97,41 +98,50 @@ bool IsText(const wchar_t* text, int precision) {
     return true;
 }
 
+template <class T>
+void Skip(va_list& arguments) {
+    va_arg(arguments, T);
+}
+
+struct ArgumentSize {
+    std::string_view size;
+    void (*skip)(va_list&);
+};
+
+/// The C library's size prefixes of numbers and what each reads. "h" and "hh" read an `int`, to
+/// which their arguments are promoted; the empty one ends every search.
+constexpr ArgumentSize kIntegerSizes[] = {{"l", Skip<long>},      {"ll", Skip<long long>},
+                                          {"j", Skip<intmax_t>},  {"z", Skip<size_t>},
+                                          {"t", Skip<ptrdiff_t>}, {"", Skip<int>}};
+constexpr ArgumentSize kFloatingSizes[] = {{"L", Skip<long double>}, {"", Skip<double>}};
+
+void SkipNumber(std::span<const ArgumentSize> sizes, std::string_view size, va_list& arguments) {
+    const auto found = std::ranges::find_if(sizes, [size](const ArgumentSize& known) {
+        return known.size == size || known.size.empty();
+    });
+    found->skip(arguments);
+}
+
 /// Takes the argument of one conversion, whose size prefix `size` has been rewritten to the C
 /// library's, and answers whether it is text, as far as that can be asked of it.
 bool TakeArgument(std::string_view size, char type, int precision, va_list& arguments) {
+    const bool wide = size == "l";
     switch (type) {
         case 's':
-            if (size == "l") return IsText(va_arg(arguments, const wchar_t*), precision);
-            va_arg(arguments, const char*);
+            if (wide) return IsText(va_arg(arguments, const wchar_t*), precision);
+            Skip<const char*>(arguments);
             return true;
         case 'c':
-            if (size == "l") return IsText(va_arg(arguments, wint_t));
-            va_arg(arguments, int);
+            if (wide) return IsText(va_arg(arguments, wint_t));
+            Skip<int>(arguments);
             return true;
-        case 'p': va_arg(arguments, void*); return true;
+        case 'p': Skip<void*>(arguments); return true;
         case '%': return true;
         default: break;
     }
-    if (IsOneOf(type, "fFeEgGaA")) {
-        if (size == "L") {
-            va_arg(arguments, long double);
-        } else {
-            va_arg(arguments, double);
-        }
-    } else if (size == "l") {
-        va_arg(arguments, long);
-    } else if (size == "ll") {
-        va_arg(arguments, long long);
-    } else if (size == "j") {
-        va_arg(arguments, intmax_t);
-    } else if (size == "z") {
-        va_arg(arguments, size_t);
-    } else if (size == "t") {
-        va_arg(arguments, ptrdiff_t);
-    } else {
-        va_arg(arguments, int);  // also what "h" and "hh" are promoted to
-    }
+    using Sizes = std::span<const ArgumentSize>;
+    SkipNumber(IsOneOf(type, "fFeEgGaA") ? Sizes(kFloatingSizes) : Sizes(kIntegerSizes), size,
+               arguments);
     return true;
 }
 
