@@ -83,7 +83,7 @@ bool IsThisProcess(const unsigned char (&bytes)[3]) {
 }
 
 /// Whether a character can be written as UTF-8: no surrogate, and within Unicode.
-bool IsText(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+bool IsText(char32_t c) { return c <= kLastCodePoint && (c < 0xD800 || c > 0xDFFF); }
 
 /// The number that a small system file begins with, or the fallback.
 unsigned long ReadNumber(const char* path, unsigned long fallback) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "vek/platform/Unicode.h"
+
 namespace VEK::OS::detail {
 namespace {
 
@@ -84,9 +86,7 @@ template class NativeFormat<wchar_t>;
 
 namespace {
 
-constexpr char32_t kLastCodePoint = 0x10FFFF;
-
-bool IsText(wint_t unit) { return static_cast<char32_t>(unit) <= kLastCodePoint; }
+bool IsText(wint_t unit) { return static_cast<char32_t>(unit) <= Platform::kLastCodePoint; }
 
 /// Reads the wide text as far as the C library would: to its terminator, and at most `precision`
 /// units when that is not negative, since each unit gives at least one byte.
