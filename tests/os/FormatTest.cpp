@@ -1,17 +1,25 @@
 #include "vek/os/Format.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <ostream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "support/TestAllocator.h"
 
 namespace VEK::OS {
 namespace {
+
+using ::testing::Each;
 
 TEST(Format, TextArgumentsHaveTheWidthOfTheFormat) {
     wchar_t wide[40];
@@ -131,6 +139,193 @@ TEST(Format, StreamOutputRefusesWideTextBeyondUnicode) {
     EXPECT_EQ(std::ftell(stream), 4);
     std::fclose(stream);
     std::setlocale(LC_ALL, "C");
+}
+
+/// What a narrow function answered, with the text that it left.
+struct Printed {
+    int count = 0;
+    std::string text;
+
+    bool operator==(const Printed&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Printed& printed) {
+        return out << printed.count << " \"" << printed.text << '"';
+    }
+};
+
+const Printed kRefused{-1, ""};
+
+int PrintThroughList(char* buffer, size_t size, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int count = vsprintf_s(buffer, size, format, arguments);
+    va_end(arguments);
+    return count;
+}
+
+/// The answers of every narrow function of the current locale, called as a host calls them.
+template <class... Args>
+std::vector<Printed> ThroughEveryNarrowFunction(const char* format, Args... args) {
+    char text[64] = "untouched";
+    std::vector<Printed> printed;
+    const auto keep = [&](int count) { printed.push_back({count, text}); };
+    keep(sprintf_s(text, 64, format, args...));
+    keep(PrintThroughList(text, 64, format, args...));
+    keep(sprintf_s_l(text, 64, nullptr, format, args...));
+
+    std::FILE* const stream = std::tmpfile();
+    const int count = OS::fprintf(stream, format, args...);
+    std::rewind(stream);
+    text[std::fread(text, 1, 63, stream)] = 0;
+    std::fclose(stream);
+    keep(count);
+    return printed;
+}
+
+/// What the C library answers for its own spelling of a format.
+template <class... Args>
+Printed AsTheCLibrary(const char* format, Args... args) {
+    char text[64];
+    const int count = std::snprintf(text, 64, format, args...);
+    return {count, count < 0 ? "" : text};
+}
+
+/// Narrow output in C.UTF-8 for the length of a test.
+class NarrowFormat : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+// Each argument is read with the type that the C library reads for its conversion, whatever
+// comes before it: one misread shifts every later one, and a number taken for a text pointer
+// crashes the call.
+TEST_F(NarrowFormat, ReadsEachKindOfArgumentBeforeWideText) {
+    const auto expect = [](const char* conversion, const char* native, auto value) {
+        SCOPED_TRACE(conversion);
+        const std::string format = conversion + std::string(", %ls, %d");
+        const std::string nativeFormat = native + std::string(", %ls, %d");
+        EXPECT_THAT(ThroughEveryNarrowFunction(format.c_str(), value, L"road", 3),
+                    Each(AsTheCLibrary(nativeFormat.c_str(), value, L"road", 3)));
+        EXPECT_THAT(ThroughEveryNarrowFunction(format.c_str(), value, L"\x110000", 3),
+                    Each(kRefused));
+    };
+    expect("%.2f km", "%.2f km", 1.5);
+    expect("%e", "%e", -2.5e10);
+    expect("%G", "%G", 0.1);
+    expect("%a", "%a", 0.75);
+    expect("%lf", "%lf", 3.25);
+    expect("%Lf", "%Lf", 1.5L);
+    expect("%llf", "%llf", 2.5L);
+    expect("%I64f", "%llf", 4.5L);
+    expect("%d", "%d", -7);
+    expect("%hhx", "%hhx", 0x1ff);
+    expect("%ld", "%ld", -8L);
+    expect("%I64d", "%lld", INT64_MIN);
+    expect("%Iu", "%zu", size_t{1} << 40);
+    expect("%jd", "%jd", INTMAX_MAX);
+    expect("%p", "%p", static_cast<const void*>(&expect));
+    expect("%s", "%s", "narrow");
+    expect("%c", "%c", 'c');
+    expect("%lc", "%lc", static_cast<wint_t>(0xE9));
+    expect("%.2ls", "%.2ls", L"wide");
+}
+
+TEST_F(NarrowFormat, FindsTheWideTextAfterNumbersOfEveryKind) {
+    const wchar_t* const beyond = L"\x110000";
+    EXPECT_THAT(ThroughEveryNarrowFunction("%d%d%d%Lf|%ls", 1, 2, 3, 1.5L, beyond), Each(kRefused));
+    EXPECT_THAT(ThroughEveryNarrowFunction("%f|%ls|%.0ls", 1.5, L"ok", beyond),
+                Each(AsTheCLibrary("%f|%ls|%.0ls", 1.5, L"ok", beyond)));
+    EXPECT_THAT(ThroughEveryNarrowFunction("%f|%ls|%.0ls", 1.5, beyond, L"ok"), Each(kRefused));
+    EXPECT_THAT(ThroughEveryNarrowFunction("%llf|%d%d%d|%ls", 1.5L, 1, 2, 3, L"ok"),
+                Each(AsTheCLibrary("%llf|%d%d%d|%ls", 1.5L, 1, 2, 3, L"ok")));
+    EXPECT_THAT(ThroughEveryNarrowFunction("%I64f|%d%d%d|%ls", 1.5L, 1, 2, 3, L"ok"),
+                Each(AsTheCLibrary("%llf|%d%d%d|%ls", 1.5L, 1, 2, 3, L"ok")));
+    EXPECT_THAT(ThroughEveryNarrowFunction("%*.*f|%-*ls|%.*ls", 8, 2, 1.5, 4, L"ok", 1, beyond),
+                Each(AsTheCLibrary("%*.*f|%-*ls|%.*ls", 8, 2, 1.5, 4, L"ok", 1, beyond)));
+    EXPECT_THAT(ThroughEveryNarrowFunction("%.*ls", -1, beyond), Each(kRefused));
+}
+
+/// Wide text with no terminator, whose last unit ends where the readable memory ends.
+class UnendedWideText {
+public:
+    explicit UnendedWideText(std::span<const wchar_t> units) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        void* const pages =
+            mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) return;
+        mPages = static_cast<char*>(pages);
+        mSize = 2 * page;
+        mprotect(mPages + page, page, PROT_NONE);
+        wchar_t* const start = reinterpret_cast<wchar_t*>(mPages + page) - units.size();
+        std::ranges::copy(units, start);
+        mText = start;
+    }
+    ~UnendedWideText() {
+        if (mPages) munmap(mPages, mSize);
+    }
+    UnendedWideText(const UnendedWideText&) = delete;
+    UnendedWideText& operator=(const UnendedWideText&) = delete;
+
+    const wchar_t* Text() const { return mText; }
+
+private:
+    char* mPages = nullptr;
+    size_t mSize = 0;
+    const wchar_t* mText = nullptr;
+};
+
+// The C library refuses a width or precision that does not fit an int before it reads any text.
+TEST_F(NarrowFormat, RefusesACountBeyondIntAndReadsNothingPastAPrecision) {
+    const wchar_t units[] = {L'a', L'b'};
+    const UnendedWideText unended(units);
+    ASSERT_NE(unended.Text(), nullptr);
+    for (const char* const format : {"%.2147483648ls", "%.99999999999ls", "%.4294967298ls",
+                                     "%2147483648ls", "%.2ls%99999999999d"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(AsTheCLibrary(format, unended.Text(), 1), kRefused);
+        EXPECT_THAT(ThroughEveryNarrowFunction(format, unended.Text(), 1), Each(kRefused));
+    }
+    wchar_t wide[8];
+    EXPECT_EQ(swprintf_s(wide, 8, L"%.2147483648s", unended.Text()), -1);
+    EXPECT_EQ(swprintf_s(wide, 8, L"%4294967298d", 1), -1);
+
+    EXPECT_THAT(ThroughEveryNarrowFunction("%.2ls", unended.Text()), Each(Printed{2, "ab"}));
+    EXPECT_THAT(ThroughEveryNarrowFunction("%.2147483647ls|%d", L"ab", 1),
+                Each(Printed{4, "ab|1"}));
+}
+
+// Under a precision the C library converts a unit only while its bytes, and those of the units
+// before it, fit; one that would not fit is never converted, so it cannot make the call fail.
+TEST_F(NarrowFormat, APrecisionCountsTheBytesOfTheLocale) {
+    const wchar_t text[] = {0xE9, 0xE9, 0x110000, 0};
+    for (const char* const format : {"%.4ls", "%.5ls", "%.7ls", "%.1ls", "%.0ls"}) {
+        SCOPED_TRACE(format);
+        EXPECT_THAT(ThroughEveryNarrowFunction(format, text), Each(AsTheCLibrary(format, text)));
+    }
+    EXPECT_THAT(ThroughEveryNarrowFunction("%.8ls", text), Each(kRefused));
+}
+
+// A conversion is read as the C library reads it: flags, width, precision, size and type. One
+// that it does not take is refused, not walked with arguments that the C library gives elsewhere.
+TEST_F(NarrowFormat, ReadsAConversionInTheOrderOfTheCLibrary) {
+    for (const char* const format :
+         {"%5-d|%ls", "%.3#d|%ls", "%-.-5d|%ls", "%*5d|%ls", "%.*3d|%ls", "%1$d|%ls", "%5.3-ls"}) {
+        SCOPED_TRACE(format);
+        EXPECT_THAT(ThroughEveryNarrowFunction(format, L"\x110000", L"ok"), Each(kRefused));
+    }
+    wchar_t wide[16] = L"untouched";
+    EXPECT_EQ(swprintf_s(wide, 16, L"%5-d", 1), -1);
+    EXPECT_STREQ(wide, L"");
+
+    for (const char* const format : {"%-+5d|%ls", "%#.3x|%ls", "%0-5i|%ls", "%+ 05d|%ls"}) {
+        SCOPED_TRACE(format);
+        EXPECT_THAT(ThroughEveryNarrowFunction(format, 42, L"ok"),
+                    Each(AsTheCLibrary(format, 42, L"ok")));
+    }
+    EXPECT_THAT(ThroughEveryNarrowFunction("% 08.3f|%ls", 4.5, L"ok"),
+                Each(AsTheCLibrary("% 08.3f|%ls", 4.5, L"ok")));
+    EXPECT_THAT(ThroughEveryNarrowFunction("%-5.3%|%l%|%ls", L"ok"),
+                Each(AsTheCLibrary("%-5.3%|%l%|%ls", L"ok")));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 // beyond U+10FFFF in any locale, which has no UTF-8.
 //
 // `%s` and `%c` take arguments of the format's own width, `%S` and `%C` of the other; `%hs` is
-// always narrow and `%ls` always wide. The sizes `I64`, `I32` and `I` are known. `%n` is refused.
+// always narrow and `%ls` always wide. The sizes `I64`, `I32` and `I` are known. `%n` is refused,
+// and so is a conversion out of the C library's order (flags, width, precision, size, type) or with
+// a width or precision beyond `int`.
 
 namespace VEK::Platform {
 struct Locale;

@@ -1,11 +1,11 @@
 #include "vek/os/detail/NativeFormat.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
 #include <new>
-#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -30,6 +30,11 @@ bool IsOneOf(Char c, std::string_view set) {
 }
 
 template <class Char>
+bool IsDigit(Char c) {
+    return c >= '0' && c <= '9';
+}
+
+template <class Char>
 std::string_view TakeSize(const Char*& in) {
     const auto size = std::ranges::find_if(kSizePrefixes, [in](const SizePrefix& prefix) {
         return std::ranges::all_of(prefix.written,
@@ -39,29 +44,82 @@ std::string_view TakeSize(const Char*& in) {
     return size->native;
 }
 
-/// Rewrites what follows a '%'. False when it is no conversion that we allow.
+/// A width or a precision.
+struct Count {
+    enum Source : unsigned char { kAbsent, kWritten, kArgument };
+
+    Source source = kAbsent;
+    int value = 0;
+};
+
+/// Reads a count written as digits or as '*'. False for one beyond `int`, which the C library
+/// refuses before it reads any argument.
 template <class Char>
-bool RewriteConversion(const Char*& in, Char*& out) {
-    while (IsOneOf(*in, "0123456789.*+-# ")) *out++ = *in++;
-    std::string_view size = TakeSize(in);
-    Char type = *in++;
-    if (IsOneOf(type, "scSC")) {
-        const bool ownWidth = IsOneOf(type, "sc");
-        const bool wide = size.empty() ? ownWidth == std::is_same_v<Char, wchar_t> : size == "l";
-        size = wide ? "l" : "";
-        type = IsOneOf(type, "sS") ? 's' : 'c';
-    } else if (!IsOneOf(type, "diuxXofFeEgGaAp%")) {
-        return false;
+bool TakeCount(const Char*& in, Count& count) {
+    if (*in == '*') {
+        ++in;
+        count = {Count::kArgument, 0};
+        return true;
     }
-    out = std::ranges::copy(size, out).out;
-    *out++ = type;
+    if (!IsDigit(*in)) return true;
+    int value = 0;
+    for (; IsDigit(*in); ++in) {
+        const int digit = *in - '0';
+        if (value > (INT_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    count = {Count::kWritten, value};
     return true;
+}
+
+/// One conversion, read in the C library's order: flags, width, precision, size and type.
+template <class Char>
+struct Conversion {
+    std::basic_string_view<Char> layout;  // the flags, width and precision as written
+    Count width;
+    Count precision;
+    std::string_view size;  // in the C library's spelling
+    Char type = 0;
+};
+
+/// Reads what follows a '%', giving `%s` and `%c` the size of the width that they take. Nothing
+/// when it is no conversion that we allow.
+template <class Char>
+std::optional<Conversion<Char>> TakeConversion(const Char*& in) {
+    Conversion<Char> conversion;
+    const Char* const start = in;
+    while (IsOneOf(*in, "-+ #0")) ++in;
+    if (!TakeCount(in, conversion.width)) return {};
+    if (*in == '.') {
+        ++in;
+        conversion.precision = {Count::kWritten, 0};
+        if (!TakeCount(in, conversion.precision)) return {};
+    }
+    conversion.layout = {start, in};
+    conversion.size = TakeSize(in);
+    conversion.type = *in;
+    if (IsOneOf(conversion.type, "scSC")) {
+        const bool ownWidth = IsOneOf(conversion.type, "sc");
+        const bool wide = conversion.size.empty() ? ownWidth == std::is_same_v<Char, wchar_t>
+                                                  : conversion.size == "l";
+        conversion.size = wide ? "l" : "";
+        conversion.type = IsOneOf(conversion.type, "sS") ? 's' : 'c';
+    } else if (!IsOneOf(conversion.type, "diuxXofFeEgGaAp%")) {
+        return {};
+    }
+    ++in;
+    return conversion;
 }
 
 template <class Char>
 bool Rewrite(const Char* in, Char* out) {
     while (const Char c = *out++ = *in++) {
-        if (c == '%' && !RewriteConversion(in, out)) return false;
+        if (c != '%') continue;
+        const auto conversion = TakeConversion(in);
+        if (!conversion) return false;
+        out = std::ranges::copy(conversion->layout, out).out;
+        out = std::ranges::copy(conversion->size, out).out;
+        *out++ = conversion->type;
     }
     return true;
 }
@@ -88,61 +146,82 @@ namespace {
 
 bool IsText(wint_t unit) { return static_cast<char32_t>(unit) <= Platform::kLastCodePoint; }
 
-/// Reads the wide text as far as the C library would: to its terminator, and at most `precision`
-/// units when that is not negative, since each unit gives at least one byte.
+/// Reads the wide text as far as the C library converts it: to its terminator and, under a
+/// precision that is not negative, only while the bytes of the units so far fit in it, counted
+/// as the call's locale converts them.
 bool IsText(const wchar_t* text, int precision) {
     if (!text) return true;
-    for (int i = 0; (precision < 0 || i < precision) && text[i]; ++i) {
-        if (!IsText(static_cast<wint_t>(text[i]))) return false;
+    const auto limit = static_cast<size_t>(precision);
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    for (size_t written = 0; (precision < 0 || written < limit) && *text; ++text) {
+        if (precision >= 0) {
+            const size_t length = std::wcrtomb(bytes, *text, &state);
+            // A unit that the locale cannot convert makes the C library refuse the call itself.
+            if (length == static_cast<size_t>(-1)) return true;
+            written += length;
+            if (written > limit) return true;
+        }
+        if (!IsText(static_cast<wint_t>(*text))) return false;
     }
     return true;
 }
 
+/// Keeps a value that the walk passes over. A dropped `va_arg` is a read that an optimiser may
+/// merge with one of another type: GCC's folding of identical code once made a dropped `double`
+/// a dropped `long`, which shifts every later argument. A volatile store keeps each read whole.
 template <class T>
-void Skip(va_list& arguments) {
-    va_arg(arguments, T);
+void Keep(T value) {
+    [[maybe_unused]] volatile T kept = value;
 }
 
-struct ArgumentSize {
-    std::string_view size;
-    void (*skip)(va_list&);
-};
+// Here every size of integer but the promoted `int` is one 64-bit integer.
+static_assert(sizeof(long) == sizeof(long long) && sizeof(intmax_t) == sizeof(long long) &&
+              sizeof(size_t) == sizeof(long long) && sizeof(ptrdiff_t) == sizeof(long long));
 
-/// The C library's size prefixes of numbers and what each reads. "h" and "hh" read an `int`, to
-/// which their arguments are promoted; the empty one ends every search.
-constexpr ArgumentSize kIntegerSizes[] = {{"l", Skip<long>},      {"ll", Skip<long long>},
-                                          {"j", Skip<intmax_t>},  {"z", Skip<size_t>},
-                                          {"t", Skip<ptrdiff_t>}, {"", Skip<int>}};
-constexpr ArgumentSize kFloatingSizes[] = {{"L", Skip<long double>}, {"", Skip<double>}};
-
-void SkipNumber(std::span<const ArgumentSize> sizes, std::string_view size, va_list& arguments) {
-    const auto found = std::ranges::find_if(sizes, [size](const ArgumentSize& known) {
-        return known.size == size || known.size.empty();
-    });
-    found->skip(arguments);
-}
-
-/// Takes the argument of one conversion, whose size prefix `size` has been rewritten to the C
-/// library's, and answers whether it is text, as far as that can be asked of it.
-bool TakeArgument(std::string_view size, char type, int precision, va_list& arguments) {
-    const bool wide = size == "l";
-    switch (type) {
+/// Reads the arguments of one conversion with the types that the C library reads for it, and
+/// answers whether its wide text is text, as far as that can be asked of it.
+bool TakeArguments(const Conversion<char>& conversion, va_list& arguments) {
+    if (conversion.width.source == Count::kArgument) Keep(va_arg(arguments, int));
+    int precision = conversion.precision.source == Count::kAbsent ? -1 : conversion.precision.value;
+    if (conversion.precision.source == Count::kArgument) {
+        precision = std::max(va_arg(arguments, int), -1);  // a negative one counts as none
+    }
+    const std::string_view size = conversion.size;
+    switch (conversion.type) {
+        case '%': return true;
         case 's':
-            if (wide) return IsText(va_arg(arguments, const wchar_t*), precision);
-            Skip<const char*>(arguments);
+            if (size == "l") return IsText(va_arg(arguments, const wchar_t*), precision);
+            Keep(va_arg(arguments, const char*));
             return true;
         case 'c':
-            if (wide) return IsText(va_arg(arguments, wint_t));
-            Skip<int>(arguments);
+            if (size == "l") return IsText(va_arg(arguments, wint_t));
+            Keep(va_arg(arguments, int));
             return true;
-        case 'p': Skip<void*>(arguments); return true;
-        case '%': return true;
-        default: break;
+        case 'p': Keep(va_arg(arguments, const void*)); return true;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            // The C library reads a `long double` for "ll" as for "L", and ignores other sizes.
+            if (size == "L" || size == "ll") {
+                Keep(va_arg(arguments, long double));
+            } else {
+                Keep(va_arg(arguments, double));
+            }
+            return true;
+        default:
+            if (size.empty() || size == "h" || size == "hh") {
+                Keep(va_arg(arguments, int));
+            } else {
+                Keep(va_arg(arguments, long long));
+            }
+            return true;
     }
-    using Sizes = std::span<const ArgumentSize>;
-    SkipNumber(IsOneOf(type, "fFeEgGaA") ? Sizes(kFloatingSizes) : Sizes(kIntegerSizes), size,
-               arguments);
-    return true;
 }
 
 }  // namespace
@@ -153,20 +232,9 @@ bool WideArgumentsAreText(const char* format, va_list arguments) noexcept {
     bool text = true;
     for (const char* in = format; text && *in;) {
         if (*in++ != '%') continue;
-        int precision = -1;
-        for (bool inPrecision = false; IsOneOf(*in, "0123456789.*+-# "); ++in) {
-            if (*in == '.') {
-                inPrecision = true;
-                precision = 0;
-            } else if (*in == '*') {
-                const int value = va_arg(rest, int);
-                if (inPrecision) precision = value;
-            } else if (inPrecision && *in >= '0' && *in <= '9') {
-                precision = precision * 10 + (*in - '0');
-            }
-        }
-        const std::string_view size = TakeSize(in);
-        text = TakeArgument(size, *in++, precision, rest);
+        const auto conversion = TakeConversion(in);
+        if (!conversion) break;  // a rewritten format has none that is refused
+        text = TakeArguments(*conversion, rest);
     }
     va_end(rest);
     return text;

@@ -31,8 +31,9 @@ extern template class NativeFormat<wchar_t>;
 
 /// Whether each wide text and wide character that a rewritten narrow `format` takes from
 /// `arguments` is text. A value beyond U+10FFFF is none: the C library would write it as the long
-/// forms that UTF-8 no longer has, bytes that no decoder takes. A text is read no further than
-/// its terminator or its precision.
+/// forms that UTF-8 no longer has, bytes that no decoder takes. Each argument is read with the type
+/// that the C library reads for it, and a text no further than its terminator or, under a
+/// precision, than the units whose bytes in the current locale fit in it.
 bool WideArgumentsAreText(const char* format, va_list arguments) noexcept;
 
 }  // namespace VEK::OS::detail
