@@ -122,6 +122,10 @@ TEST_F(Multibyte, ConvertsWithinTheBuffer) {
     EXPECT_EQ(mbstowcs(&mCount, text, 4, kBytes, 4), ERANGE);
     EXPECT_EQ(mbstowcs(&mCount, text, 5, "a\xFF", 4), EILSEQ);
     EXPECT_STREQ(text, L"");
+    EXPECT_EQ(mbstowcs(&mCount, text, 5, "a\xF4\x90\x80\x80", 5), EILSEQ) << "beyond U+10FFFF";
+    EXPECT_STREQ(text, L"");
+    EXPECT_EQ(mbstowcslen(&mCount, "\xF8\x88\x80\x80\x80", 5), -1) << "five bytes";
+    EXPECT_EQ(mCount, SIZE_MAX);
 }
 
 }  // namespace

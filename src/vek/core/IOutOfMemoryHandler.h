@@ -15,6 +15,8 @@ enum EOutOfMemoryIn : int {
 ///
 /// Its calls are part of the recovery: an allocation of the library that fails inside them gets no
 /// recovery of its own and throws `std::bad_alloc` at once, and a report without memory is dropped.
+/// A call for a failed allocation of the library holds the lock that every other thread's recovery
+/// waits for: the handler must not wait for another thread's allocation (a thread it joins, say).
 class VEK_API IOutOfMemoryHandler : public IDelete {
 protected:
     ~IOutOfMemoryHandler() override = default;

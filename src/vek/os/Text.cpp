@@ -116,7 +116,12 @@ Decoded DecodeMultibyte(std::string_view bytes, wchar_t* out, size_t limit) {
     while (!bytes.empty() && result.units < limit) {
         wchar_t character = 0;
         const size_t length = std::mbrtowc(&character, bytes.data(), bytes.size(), &state);
-        if (length > bytes.size()) return {.valid = false};
+        // The runtime refuses a surrogate or a cut sequence, but in a UTF-8 locale it still reads
+        // the long forms that UTF-8 has not had since it ended at U+10FFFF. What they give is no
+        // character either.
+        const bool isCharacter =
+            length <= bytes.size() && static_cast<char32_t>(character) <= Platform::kLastCodePoint;
+        if (!isCharacter) return {.valid = false};
         wchar_t units[2];
         const size_t count = Platform::EncodeUtf16(character, units);
         if (count > limit - result.units) break;

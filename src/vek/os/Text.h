@@ -72,13 +72,15 @@ VEK_API wchar_t* wcstok(wchar_t* text, const wchar_t* delimiters, wchar_t** cont
 
 /// Count the code units that at most `n` bytes give, or the bytes that at most `n` code units
 /// give, in the current locale and without the terminator. Text that cannot be converted answers
-/// -1 and sets every bit of `count`; so does wide text with a value beyond U+10FFFF, in any locale.
+/// -1 and sets every bit of `count`; so does text of a value beyond U+10FFFF, either way and in
+/// any locale.
 VEK_API int mbstowcslen(size_t* count, const char* src, size_t n);
 VEK_API int wcstombslen(size_t* count, const wchar_t* src, size_t n);
 
 /// Converts from the current locale's encoding into at most `count` code units and a terminator.
 /// `converted`, which may be null, counts the terminator too. A null `dst` of size 0 only measures.
-/// After `ERANGE`, `EILSEQ` or `EINVAL`, `dst` is empty.
+/// After `ERANGE`, `EILSEQ` or `EINVAL`, `dst` is empty. Bytes of a value beyond U+10FFFF are
+/// `EILSEQ`, as any other ill-formed sequence.
 VEK_API int mbstowcs(size_t* converted, wchar_t* dst, size_t dstSize, const char* src,
                      size_t count);
 

@@ -24,7 +24,8 @@ class VEK_API NarrowToWideText {
 public:
     explicit NarrowToWideText(const char* narrow);
 
-    /// Null for a null or malformed text, and without memory.
+    /// Null for a null or malformed text (bytes of a value beyond U+10FFFF included), and without
+    /// memory.
     const wchar_t* Text() const { return mText.IsOK() ? mText.Buffer() : nullptr; }
     bool IsMalformed() const { return mIsMalformed; }
 
