@@ -328,5 +328,50 @@ TEST_F(NarrowFormat, ReadsAConversionInTheOrderOfTheCLibrary) {
                 Each(AsTheCLibrary("%-5.3%|%l%|%ls", L"ok")));
 }
 
+int PrintWideThroughList(wchar_t* buffer, size_t size, const wchar_t* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int count = vswprintf_s(buffer, size, format, arguments);
+    va_end(arguments);
+    return count;
+}
+
+/// The answers of every wide function of the current locale, each with the text that it left.
+template <class... Args>
+std::vector<std::pair<int, std::wstring>> ThroughEveryWideFunction(const wchar_t* format,
+                                                                   Args... args) {
+    wchar_t text[64] = L"untouched";
+    std::vector<std::pair<int, std::wstring>> printed;
+    printed.emplace_back(swprintf_s(text, 64, format, args...), text);
+    printed.emplace_back(PrintWideThroughList(text, 64, format, args...), text);
+    printed.emplace_back(swprintf_s_l(text, 64, nullptr, format, args...), text);
+    return printed;
+}
+
+template <class... Args>
+std::pair<int, std::wstring> AsTheCLibrary(const wchar_t* format, Args... args) {
+    wchar_t text[64];
+    const int count = std::swprintf(text, 64, format, args...);
+    return {count, count < 0 ? L"" : text};
+}
+
+// Narrow text read into wide output is held to what any other conversion into wide text holds it
+// to: bytes of a value beyond U+10FFFF are no character. Under a precision the C library reads as
+// many characters as the text has bytes within it.
+TEST_F(NarrowFormat, WideOutputRefusesNarrowTextBeyondUnicode) {
+    const std::pair<int, std::wstring> refused{-1, L""};
+    const char* const beyond = "\xF4\x90\x80\x80";
+    EXPECT_THAT(ThroughEveryWideFunction(L"%S|%hs", beyond, "\xF8\x88\x80\x80\x80"), Each(refused));
+    EXPECT_THAT(ThroughEveryWideFunction(L"%f|%d|%S", 1.5, 2, beyond), Each(refused));
+    EXPECT_THAT(ThroughEveryWideFunction(L"%Lf|%ls|%S", 1.5L, L"ok", "fine"),
+                Each(AsTheCLibrary(L"%Lf|%ls|%s", 1.5L, L"ok", "fine")));
+    const std::string text = std::string("a") + beyond;
+    EXPECT_THAT(ThroughEveryWideFunction(L"%.1hs", text.c_str()),
+                Each(AsTheCLibrary(L"%.1s", text.c_str())));
+    EXPECT_THAT(ThroughEveryWideFunction(L"%.2hs", text.c_str()), Each(refused));
+    EXPECT_THAT(ThroughEveryWideFunction(L"%.2S|%.*S", "\u00E9\u00E9", 0, beyond),
+                Each(AsTheCLibrary(L"%.2s|%.*s", "\u00E9\u00E9", 0, beyond)));
+}
+
 }  // namespace
 }  // namespace VEK::OS

@@ -19,6 +19,7 @@ int Print(char* buffer, size_t size, const char* format, va_list arguments) {
 }
 
 int Print(wchar_t* buffer, size_t size, const wchar_t* format, va_list arguments) {
+    if (!detail::NarrowArgumentsAreText(format, arguments)) return kFailed;
     return std::vswprintf(buffer, size, format, arguments);
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <new>
 #include <string_view>
@@ -82,10 +83,14 @@ struct Conversion {
     Char type = 0;
 };
 
+/// Who wrote a format: in ours `%s` and `%c` take the format's own width, in the C library's their
+/// size alone tells it.
+enum Dialect : unsigned char { kOurs, kTheCLibrarys };
+
 /// Reads what follows a '%', giving `%s` and `%c` the size of the width that they take. Nothing
 /// when it is no conversion that we allow.
 template <class Char>
-std::optional<Conversion<Char>> TakeConversion(const Char*& in) {
+std::optional<Conversion<Char>> TakeConversion(const Char*& in, Dialect dialect) {
     Conversion<Char> conversion;
     const Char* const start = in;
     while (IsOneOf(*in, "-+ #0")) ++in;
@@ -100,8 +105,9 @@ std::optional<Conversion<Char>> TakeConversion(const Char*& in) {
     conversion.type = *in;
     if (IsOneOf(conversion.type, "scSC")) {
         const bool ownWidth = IsOneOf(conversion.type, "sc");
-        const bool wide = conversion.size.empty() ? ownWidth == std::is_same_v<Char, wchar_t>
-                                                  : conversion.size == "l";
+        const bool wide = conversion.size.empty() && dialect == kOurs
+                              ? ownWidth == std::is_same_v<Char, wchar_t>
+                              : conversion.size == "l";
         conversion.size = wide ? "l" : "";
         conversion.type = IsOneOf(conversion.type, "sS") ? 's' : 'c';
     } else if (!IsOneOf(conversion.type, "diuxXofFeEgGaAp%")) {
@@ -115,7 +121,7 @@ template <class Char>
 bool Rewrite(const Char* in, Char* out) {
     while (const Char c = *out++ = *in++) {
         if (c != '%') continue;
-        const auto conversion = TakeConversion(in);
+        const auto conversion = TakeConversion(in, kOurs);
         if (!conversion) return false;
         out = std::ranges::copy(conversion->layout, out).out;
         out = std::ranges::copy(conversion->size, out).out;
@@ -144,6 +150,14 @@ template class NativeFormat<wchar_t>;
 
 namespace {
 
+/// Keeps a value that the walk passes over. A dropped `va_arg` is a read that an optimiser may
+/// merge with one of another type: GCC's folding of identical code once made a dropped `double`
+/// a dropped `long`, which shifts every later argument. A volatile store keeps each read whole.
+template <class T>
+void Keep(T value) {
+    [[maybe_unused]] volatile T kept = value;
+}
+
 bool IsText(wint_t unit) { return static_cast<char32_t>(unit) <= Platform::kLastCodePoint; }
 
 /// Reads the wide text as far as the C library converts it: to its terminator and, under a
@@ -167,21 +181,43 @@ bool IsText(const wchar_t* text, int precision) {
     return true;
 }
 
-/// Keeps a value that the walk passes over. A dropped `va_arg` is a read that an optimiser may
-/// merge with one of another type: GCC's folding of identical code once made a dropped `double`
-/// a dropped `long`, which shifts every later argument. A volatile store keeps each read whole.
-template <class T>
-void Keep(T value) {
-    [[maybe_unused]] volatile T kept = value;
-}
-
 // Here every size of integer but the promoted `int` is one 64-bit integer.
 static_assert(sizeof(long) == sizeof(long long) && sizeof(intmax_t) == sizeof(long long) &&
               sizeof(size_t) == sizeof(long long) && sizeof(ptrdiff_t) == sizeof(long long));
 
+/// Reads the narrow text as far as the C library converts it into wide output: to its terminator
+/// and, under a precision that is not negative, no more characters than the text has bytes in it.
+bool IsText(const char* text, int precision) {
+    if (!text) return true;
+    std::mbstate_t state{};
+    for (size_t characters = precision < 0 ? SIZE_MAX : strnlen(text, size_t(precision));
+         characters > 0 && *text; --characters) {
+        wchar_t character = 0;
+        const size_t length = std::mbrtowc(&character, text, strnlen(text, MB_LEN_MAX), &state);
+        // A sequence that the locale refuses makes the C library refuse the call itself.
+        if (length > MB_LEN_MAX) return true;
+        if (!IsText(static_cast<wint_t>(character))) return false;
+        text += length;
+    }
+    return true;
+}
+
+/// Whether a text is text, where the output has the other width and so converts it; a text of the
+/// output's own width is passed over.
+template <class Char, class Text>
+bool IsTextOfTheOtherWidth(const Text* text, int precision) {
+    if constexpr (std::is_same_v<Char, Text>) {
+        Keep(text);
+        return true;
+    } else {
+        return IsText(text, precision);
+    }
+}
+
 /// Reads the arguments of one conversion with the types that the C library reads for it, and
-/// answers whether its wide text is text, as far as that can be asked of it.
-bool TakeArguments(const Conversion<char>& conversion, va_list& arguments) {
+/// answers whether its text of the other width is text, as far as that can be asked of it.
+template <class Char>
+bool TakeArguments(const Conversion<Char>& conversion, va_list& arguments) {
     if (conversion.width.source == Count::kArgument) Keep(va_arg(arguments, int));
     int precision = conversion.precision.source == Count::kAbsent ? -1 : conversion.precision.value;
     if (conversion.precision.source == Count::kArgument) {
@@ -191,13 +227,20 @@ bool TakeArguments(const Conversion<char>& conversion, va_list& arguments) {
     switch (conversion.type) {
         case '%': return true;
         case 's':
-            if (size == "l") return IsText(va_arg(arguments, const wchar_t*), precision);
-            Keep(va_arg(arguments, const char*));
-            return true;
-        case 'c':
-            if (size == "l") return IsText(va_arg(arguments, wint_t));
-            Keep(va_arg(arguments, int));
-            return true;
+            if (size == "l") {
+                return IsTextOfTheOtherWidth<Char>(va_arg(arguments, const wchar_t*), precision);
+            }
+            return IsTextOfTheOtherWidth<Char>(va_arg(arguments, const char*), precision);
+        case 'c': {
+            if (size != "l") {
+                Keep(va_arg(arguments, int));
+                return true;
+            }
+            // Only narrow output converts a wide character; a narrow one is a byte of its own.
+            const wint_t character = va_arg(arguments, wint_t);
+            Keep(character);
+            return std::is_same_v<Char, wchar_t> || IsText(character);
+        }
         case 'p': Keep(va_arg(arguments, const void*)); return true;
         case 'f':
         case 'F':
@@ -224,20 +267,29 @@ bool TakeArguments(const Conversion<char>& conversion, va_list& arguments) {
     }
 }
 
-}  // namespace
-
-bool WideArgumentsAreText(const char* format, va_list arguments) noexcept {
+template <class Char>
+bool ArgumentsOfTheOtherWidthAreText(const Char* format, va_list arguments) {
     va_list rest;
     va_copy(rest, arguments);
     bool text = true;
-    for (const char* in = format; text && *in;) {
+    for (const Char* in = format; text && *in;) {
         if (*in++ != '%') continue;
-        const auto conversion = TakeConversion(in);
+        const auto conversion = TakeConversion(in, kTheCLibrarys);
         if (!conversion) break;  // a rewritten format has none that is refused
         text = TakeArguments(*conversion, rest);
     }
     va_end(rest);
     return text;
+}
+
+}  // namespace
+
+bool WideArgumentsAreText(const char* format, va_list arguments) noexcept {
+    return ArgumentsOfTheOtherWidthAreText(format, arguments);
+}
+
+bool NarrowArgumentsAreText(const wchar_t* format, va_list arguments) noexcept {
+    return ArgumentsOfTheOtherWidthAreText(format, arguments);
 }
 
 }  // namespace VEK::OS::detail

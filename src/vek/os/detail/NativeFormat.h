@@ -36,4 +36,9 @@ extern template class NativeFormat<wchar_t>;
 /// precision, than the units whose bytes in the current locale fit in it.
 bool WideArgumentsAreText(const char* format, va_list arguments) noexcept;
 
+/// Whether each narrow text that a rewritten wide `format` takes from `arguments` is text in the
+/// current locale: bytes of a value beyond U+10FFFF are none, as in every conversion into wide
+/// text. A text is read as far as the C library converts it.
+bool NarrowArgumentsAreText(const wchar_t* format, va_list arguments) noexcept;
+
 }  // namespace VEK::OS::detail
