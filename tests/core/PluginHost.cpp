@@ -1,11 +1,13 @@
 // A host that attaches one plug-in and prints what came of it, line by line: what the plug-in
 // printed while it loaded, then "attached" or "null", then each report as "report: " with its
-// message and details.
+// message and details. With `--first`, it attaches the library at PATH before, as a host that
+// already holds one does.
 //
-// usage: core_plugin_host NAME [PLUG-IN DIRECTORY]
+// usage: core_plugin_host [--first PATH] NAME [PLUG-IN DIRECTORY]
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "support/ErrorLog.h"
 #include "vek/core/PluginHandler.h"
@@ -13,14 +15,29 @@
 
 using namespace VEK::Objects;
 
+namespace {
+
+void* Attach(const char* file) {
+    const KString name = KString::FromUTF8(file);
+    return PluginHandler::AttachPlugin(Intern(&name));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const char* first = nullptr;
+    if (argc > 2 && std::string_view(argv[1]) == "--first") {
+        first = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) return 2;
     ObjModel::Initialize();
     {
         const Testing::ErrorLog log;
+        if (first && !Attach(first)) std::puts("first not attached");
         if (argc > 2) ObjModel::PluginDirectory(KString::FromUTF8(argv[2]));
-        const KString name = KString::FromUTF8(argv[1]);
-        std::puts(PluginHandler::AttachPlugin(Intern(&name)) ? "attached" : "null");
+        std::puts(Attach(argv[1]) ? "attached" : "null");
         for (const auto& entry : log.Entries()) {
             const KString text((entry.message + entry.details).c_str());
             std::string utf8(text.GetUTF8Len(), '\0');

@@ -1,7 +1,9 @@
+#include <elf.h>
 #include <gmock/gmock.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -180,6 +182,14 @@ protected:
         return pointers;
     }
 
+    /// The machine that the probe libraries are built for.
+    static Elf64_Half ThisMachine() {
+        Elf64_Ehdr header{};
+        std::ifstream(VEK_LOAD_PROBE, std::ios::binary)
+            .read(reinterpret_cast<char*>(&header), sizeof header);
+        return header.e_machine;
+    }
+
     static std::string Loaded(const std::filesystem::path& file) {
         return "loaded " + file.string();
     }
@@ -214,6 +224,81 @@ TEST_F(PluginSearch, AbsoluteDirectoriesOfTheLoadersPathStillServeBesideRelative
     }
     // The system's own directories take part as well.
     EXPECT_THAT(RunHost({"libm.so.6"}, "."), ElementsAre("attached"));
+}
+
+// The loader gives a library that it has whose soname is the name before it looks in any directory.
+// Each case runs also without the relative entry, where the loader alone answers.
+TEST_F(PluginSearch, ALoadedLibraryWhoseSonameIsTheNameIsGivenBeforeAnyDirectory) {
+    const auto named = Place(VEK_NAMED_PROBE, "one", "libnamedprobe.so");
+    Place(VEK_NAMED_PROBE, "two", "libnamedprobe.so");
+    const auto unnamed = Place(VEK_LOAD_PROBE, "one", "libplugx.so");
+    const auto second = Place(VEK_LOAD_PROBE, "two", "libplugx.so");
+    const std::string two = (root / "two").string();
+    for (const std::string& loaderPath : std::vector<std::string>{two, two + ":", ".:" + two}) {
+        SCOPED_TRACE(loaderPath);
+        EXPECT_THAT(RunHost({"--first", named.string(), "libnamedprobe.so"}, loaderPath),
+                    ElementsAre(Loaded(named), "attached"));
+        // A library without a soname is known by its path alone, so the name is looked for.
+        EXPECT_THAT(RunHost({"--first", unnamed.string(), "libplugx.so"}, loaderPath),
+                    ElementsAre(Loaded(unnamed), Loaded(second), "attached"));
+    }
+}
+
+// The loader passes over a file for another machine or word size, and goes on; a header that it
+// refuses otherwise ends the search. Each case runs also without the relative entry, where the
+// loader alone answers.
+TEST_F(PluginSearch, ALibraryForAnotherMachineOrWordSizeIsPassedOver) {
+    const auto wanted = Place(VEK_LOAD_PROBE, "good", "libplugx.so");
+    const auto foreign = Place(VEK_LOAD_PROBE, "arch", "libplugx.so");
+    const std::string absolute = (root / "arch").string() + ":" + (root / "good").string();
+    const Elf64_Half machine = EM_AARCH64 == ThisMachine() ? EM_X86_64 : EM_AARCH64;
+    const std::string otherMachine(reinterpret_cast<const char*>(&machine), sizeof machine);
+    const Elf64_Word version = EV_NONE;
+    const std::string noVersion(reinterpret_cast<const char*>(&version), sizeof version);
+    struct Patch {
+        std::ptrdiff_t offset;
+        std::string bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<Patch> patches;
+        bool passedOver;
+    } cases[] = {
+        {"another machine", {{offsetof(Elf64_Ehdr, e_machine), otherMachine}}, true},
+        {"32 bits", {{EI_CLASS, std::string(1, ELFCLASS32)}}, true},
+        {"another byte order", {{EI_DATA, std::string(1, ELFDATA2MSB)}}, false},
+        {"another byte order and machine",
+         {{EI_DATA, std::string(1, ELFDATA2MSB)}, {offsetof(Elf64_Ehdr, e_machine), otherMachine}},
+         true},
+        {"another machine without a version",
+         {{offsetof(Elf64_Ehdr, e_machine), otherMachine},
+          {offsetof(Elf64_Ehdr, e_version), noVersion}},
+         false},
+    };
+    for (const auto& [what, patches, passedOver] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::copy_file(VEK_LOAD_PROBE, foreign,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::fstream file(foreign, std::ios::in | std::ios::out | std::ios::binary);
+        for (const auto& [offset, bytes] : patches)
+            file.seekp(offset).write(bytes.data(), bytes.size());
+        file.close();
+        for (const std::string& loaderPath : {absolute, absolute + ":"}) {
+            SCOPED_TRACE(loaderPath);
+            const auto lines = RunHost({"libplugx.so"}, loaderPath);
+            if (passedOver) {
+                EXPECT_THAT(lines, ElementsAre(Loaded(wanted), "attached"));
+            } else {
+                EXPECT_THAT(lines, ElementsAre("null"));
+            }
+        }
+    }
+    // Nor is a file that is no library for any machine passed over.
+    std::ofstream(foreign) << "not a shared object";
+    for (const std::string& loaderPath : {absolute, absolute + ":"}) {
+        SCOPED_TRACE(loaderPath);
+        EXPECT_THAT(RunHost({"libplugx.so"}, loaderPath), ElementsAre("null"));
+    }
 }
 
 TEST_F(PluginSearch, APluginThatTheDirectoryHoldsIsNeverReplacedByAnotherOfItsName) {

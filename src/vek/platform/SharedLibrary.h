@@ -12,10 +12,15 @@ public:
 
     /// A path is loaded as it stands. A bare name is loaded from `directory` (null or empty for
     /// none) when that holds it, and then no other file is tried; a name too long to join to it
-    /// gives null. Any other bare name is looked for on the loader's own path, never in the current
-    /// directory nor in a relative one: where that path has a relative entry (an empty entry of
-    /// `LD_LIBRARY_PATH` is one), only its absolute directories are searched, in its order, and the
-    /// loader's cache is left out. Null on failure.
+    /// gives null. Any other bare name is the loader's to find, never in the current directory nor
+    /// in a relative one. Where the loader's path has a relative entry (an empty entry of
+    /// `LD_LIBRARY_PATH` is one), the name gives what the loader would give without the relative
+    /// entries: a library already loaded whose soname is the name, else the first file of the
+    /// absolute directories, in the loader's order, that is built for this process's machine and
+    /// word size (one for another is passed over, as the loader does). That search leaves out the
+    /// loader's cache (`/etc/ld.so.cache`) and the `glibc-hwcaps` subdirectories of each directory:
+    /// a library that is found only there needs its full path or the plug-in directory. Null on
+    /// failure.
     static void* Open(const wchar_t* file, const wchar_t* directory) noexcept;
 
     /// As above. When the file that `directory` holds fails to load, the loader's message, cut to
