@@ -12,6 +12,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/TestAllocator.h"
@@ -154,10 +155,17 @@ struct Printed {
 
 const Printed kRefused{-1, ""};
 
-int PrintThroughList(char* buffer, size_t size, const char* format, ...) {
+/// Formats through `vsprintf_s` or `vswprintf_s`, as a host's own variadic function does.
+template <class Char>
+int PrintThroughList(Char* buffer, size_t size, const Char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const int count = vsprintf_s(buffer, size, format, arguments);
+    int count = 0;
+    if constexpr (std::is_same_v<Char, char>) {
+        count = vsprintf_s(buffer, size, format, arguments);
+    } else {
+        count = vswprintf_s(buffer, size, format, arguments);
+    }
     va_end(arguments);
     return count;
 }
@@ -328,14 +336,6 @@ TEST_F(NarrowFormat, ReadsAConversionInTheOrderOfTheCLibrary) {
                 Each(AsTheCLibrary("%-5.3%|%l%|%ls", L"ok")));
 }
 
-int PrintWideThroughList(wchar_t* buffer, size_t size, const wchar_t* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const int count = vswprintf_s(buffer, size, format, arguments);
-    va_end(arguments);
-    return count;
-}
-
 /// The answers of every wide function of the current locale, each with the text that it left.
 template <class... Args>
 std::vector<std::pair<int, std::wstring>> ThroughEveryWideFunction(const wchar_t* format,
@@ -343,7 +343,7 @@ std::vector<std::pair<int, std::wstring>> ThroughEveryWideFunction(const wchar_t
     wchar_t text[64] = L"untouched";
     std::vector<std::pair<int, std::wstring>> printed;
     printed.emplace_back(swprintf_s(text, 64, format, args...), text);
-    printed.emplace_back(PrintWideThroughList(text, 64, format, args...), text);
+    printed.emplace_back(PrintThroughList(text, 64, format, args...), text);
     printed.emplace_back(swprintf_s_l(text, 64, nullptr, format, args...), text);
     return printed;
 }
