@@ -1,8 +1,15 @@
 #include "vek/platform/Pipe.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,10 +25,13 @@
 
 #include "support/ChildProcess.h"
 #include "support/Race.h"
+#include "vek/platform/Descriptor.h"
 
 namespace VEK::Platform {
 namespace {
 
+using namespace std::chrono_literals;
+using Objects::Testing::ChildProcess;
 using Objects::Testing::Race;
 
 std::wstring UniqueName(const std::wstring& text) { return text + std::to_wstring(getpid()); }
@@ -100,6 +110,48 @@ TEST(Pipe, AWaitForAPeerLastsAsLongAsAskedOrUntilCancelled) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(creator.WaitForPeer(milliseconds(30)));
     EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(30));
+}
+
+// Signals that arrive during a wait, as a profiler's, a watchdog's or SIGCHLD do, and interrupt
+// it, since their handler asks for no restart.
+volatile sig_atomic_t gSignalsArrived = 0;
+
+TEST(Pipe, AWaitForAPeerEndsOnTimeWhileSignalsArrive) {
+    for (const suseconds_t period : {50'000, 7'000}) {
+        SCOPED_TRACE(testing::Message() << "a signal every " << period << " us");
+        Objects::Testing::InChildProcess([period] {
+            struct sigaction action = {};
+            action.sa_handler = [](int) { gSignalsArrived = gSignalsArrived + 1; };
+            sigemptyset(&action.sa_mask);
+            ASSERT_EQ(sigaction(SIGALRM, &action, nullptr), 0);
+            Pipe creator;
+            ASSERT_TRUE(creator.Create(UniqueName(L"interrupted.").c_str(), Pipe::kRead));
+
+            // A watchdog, which the signals never reach, ends a wait that would not end itself.
+            sigset_t alarm;
+            sigemptyset(&alarm);
+            sigaddset(&alarm, SIGALRM);
+            pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+            std::promise<void> waited;
+            std::thread watchdog([&creator, ended = waited.get_future()] {
+                if (ended.wait_for(3s) == std::future_status::timeout) creator.Cancel();
+            });
+            pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+
+            const itimerval every = {{0, period}, {0, period}}, never = {};
+            EXPECT_EQ(setitimer(ITIMER_REAL, &every, nullptr), 0);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(creator.WaitForPeer(200ms));
+            const auto time = std::chrono::steady_clock::now() - start;
+            setitimer(ITIMER_REAL, &never, nullptr);
+            waited.set_value();
+            watchdog.join();
+
+            EXPECT_GT(gSignalsArrived, 1);
+            EXPECT_GE(time, 200ms);
+            EXPECT_LT(time, 2s) << "the wait began again at each signal";
+        });
+    }
 }
 
 /// Runs a program found on the search path and answers its exit status, or -1 when it cannot.

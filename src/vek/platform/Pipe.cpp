@@ -38,8 +38,9 @@ Clock::time_point Deadline(Clock::time_point start, std::chrono::milliseconds ti
 }
 
 /// The time of the next wait towards a deadline, in whole milliseconds, rounded up so that the
-/// wait never ends before the deadline.
+/// wait never ends before the deadline; no time for a wait without end.
 int PollTimeout(Clock::time_point deadline) {
+    if (deadline == Clock::time_point::max()) return kNoTimeout;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::clamp(left, left.zero(), kLongestPoll).count());
 }
@@ -335,10 +336,17 @@ bool IsSameUser(const Descriptor& connection) {
 }
 
 /// Waits until the socket is ready for `events` or the cancel event is signalled, and answers as
-/// `poll` does: 0 when the time ran out, negative when the wait failed.
-int PollFor(const Descriptor& socket, short events, const Descriptor& cancelEvent, int timeout) {
+/// `poll` does: 0 when the deadline has passed, negative when the wait failed. A signal that
+/// interrupts the wait does not end it, nor move its deadline.
+int PollFor(const Descriptor& socket, short events, const Descriptor& cancelEvent,
+            Clock::time_point deadline) {
     pollfd waits[] = {{socket.Number(), events, 0}, {cancelEvent.Number(), POLLIN, 0}};
-    return TEMP_FAILURE_RETRY(poll(waits, std::size(waits), timeout));
+    for (;;) {
+        const int ready = poll(waits, std::size(waits), PollTimeout(deadline));
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return ready;
+        // The longest poll may end before the deadline, and so may a clock of another grain.
+        if (ready == 0 && Clock::now() >= deadline) return 0;
+    }
 }
 
 Descriptor Accept(const Descriptor& listener) {
@@ -406,11 +414,7 @@ bool Pipe::AcceptPeer() {
 bool Pipe::WaitForPeer(std::chrono::milliseconds timeout) {
     if (!mListener || mConnection) return false;
     const Clock::time_point deadline = Deadline(Clock::now(), timeout);
-    int ready = 0;
-    while ((ready = PollFor(mListener, POLLIN, mCancelEvent, PollTimeout(deadline))) == 0) {
-        if (Clock::now() >= deadline) return false;
-    }
-    return ready > 0 && !IsCancelled() && AcceptPeer();
+    return PollFor(mListener, POLLIN, mCancelEvent, deadline) > 0 && !IsCancelled() && AcceptPeer();
 }
 
 size_t Pipe::Read(std::span<char> buffer) {
@@ -418,7 +422,7 @@ size_t Pipe::Read(std::span<char> buffer) {
     while (WaitUntilReady(mConnection, kRead, kNoTimeout)) {
         const ssize_t count = recv(mConnection.Number(), buffer.data(), buffer.size(), 0);
         if (count >= 0) return count;
-        if (errno != EAGAIN) break;
+        if (errno != EAGAIN && errno != EINTR) break;
     }
     return 0;
 }
@@ -429,6 +433,8 @@ bool Pipe::Write(std::string_view bytes) {
         const ssize_t count = send(mConnection.Number(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (count >= 0) {
             bytes.remove_prefix(count);
+        } else if (errno == EINTR) {
+            continue;  // a signal came before any byte went: the bytes are all still to send
         } else if (errno != EAGAIN || !WaitUntilReady(mConnection, kWrite, kNoTimeout)) {
             shutdown(mConnection.Number(), SHUT_WR);
             return false;
@@ -442,7 +448,10 @@ void Pipe::Cancel() {
 }
 
 bool Pipe::WaitUntilReady(const Descriptor& socket, Direction direction, int timeout) const {
-    return PollFor(socket, direction == kRead ? POLLIN : POLLOUT, mCancelEvent, timeout) > 0 &&
+    const Clock::time_point deadline =
+        timeout < 0 ? Clock::time_point::max()
+                    : Deadline(Clock::now(), std::chrono::milliseconds(timeout));
+    return PollFor(socket, direction == kRead ? POLLIN : POLLOUT, mCancelEvent, deadline) > 0 &&
            !IsCancelled();
 }
 
