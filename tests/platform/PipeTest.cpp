@@ -154,6 +154,82 @@ TEST(Pipe, AWaitForAPeerEndsOnTimeWhileSignalsArrive) {
     }
 }
 
+// A container runs its main process as process 1, and a process in a namespace of its own may
+// meet the id of a process of another namespace.
+TEST(Pipe, AForkedCopyInAnotherPidNamespaceLeavesTheCreatorItsName) {
+    constexpr int kCannotTest = 100;
+    const std::wstring name = UniqueName(L"x.");
+    int ready[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    Descriptor readyIn(ready[0]), readyOut(ready[1]);
+    std::fflush(nullptr);
+    ChildProcess parent([&] {
+        readyIn = {};
+        if (unshare(CLONE_NEWPID) != 0) return kCannotTest;
+        return ChildProcess([&] {
+                   Pipe creator;
+                   if (getpid() != 1 || !creator.Create(name.c_str(), Pipe::kWrite)) return 1;
+                   if (unshare(CLONE_NEWPID) != 0) return 2;
+                   // Process 1 of a namespace of its own, as its creator is of another.
+                   const int copy = ChildProcess([&] {
+                                        if (getpid() != 1) return 1;
+                                        creator.Close();
+                                        return 0;
+                                    }).Wait();
+                   if (copy != 0) return 10 + copy;
+                   if (write(readyOut.Number(), "c", 1) != 1) return 3;
+                   readyOut = {};
+                   return creator.WaitForPeer(10s) && creator.Write("k") ? 0 : 4;
+               })
+            .Wait();
+    });
+    readyOut = {};
+    char closed = 0;
+    if (read(readyIn.Number(), &closed, 1) != 1) {
+        const int result = parent.Wait();
+        if (result == kCannotTest) GTEST_SKIP() << "cannot make a pid namespace";
+        FAIL() << "the creator's processes ended with " << result;
+    }
+    Pipe second, client;
+    EXPECT_FALSE(second.Create(name.c_str(), Pipe::kWrite)) << "the creator holds its name";
+    second.Close();
+    ASSERT_TRUE(client.Open(name.c_str(), Pipe::kRead)) << "the creator is reached";
+    char byte = 0;
+    EXPECT_EQ(client.Read({&byte, 1}), 1u);
+    EXPECT_EQ(byte, 'k');
+    EXPECT_EQ(parent.Wait(), 0);
+}
+
+// A host that forks to go to the background lets its first process end at once.
+TEST(Pipe, AForkedCopyThatOutlivesItsCreatorHoldsTheNameUntilItCloses) {
+    const std::wstring name = UniqueName(L"background.");
+    int go[2], closed[2];
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(closed, O_CLOEXEC), 0);
+    Descriptor goIn(go[0]), goOut(go[1]), closedIn(closed[0]), closedOut(closed[1]);
+    std::fflush(nullptr);
+    ChildProcess creator([&] {
+        Pipe pipe;
+        if (!pipe.Create(name.c_str(), Pipe::kWrite)) return 1;
+        if (fork() != 0) _exit(0);  // the copy lives on, and is nobody's child to wait for
+        char step = 0;
+        if (read(goIn.Number(), &step, 1) == 1) {
+            pipe.Close();
+            write(closedOut.Number(), "c", 1);
+        }
+        _exit(0);
+    });
+    goIn = {};
+    closedOut = {};
+    ASSERT_EQ(creator.Wait(), 0);
+    Pipe next;
+    EXPECT_FALSE(next.Create(name.c_str(), Pipe::kWrite)) << "the copy holds the name";
+    char step = 0;
+    ASSERT_EQ(write(goOut.Number(), "g", 1), 1);
+    ASSERT_EQ(read(closedIn.Number(), &step, 1), 1);
+    EXPECT_TRUE(next.Create(name.c_str(), Pipe::kWrite)) << "the copy has let it go";
+}
+
 /// Runs a program found on the search path and answers its exit status, or -1 when it cannot.
 int RunProgram(std::vector<std::string> arguments) {
     std::vector<char*> argv;

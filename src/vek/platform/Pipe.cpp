@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -71,15 +73,44 @@ private:
 /// them, and sticky, which tells the cleaners of /tmp to leave them for as long as they are there.
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_ISVTX;
 
-/// The low 24 bits of this process's id, which hold every process id of the system.
-void StoreProcessId(unsigned char (&bytes)[3]) {
-    const auto id = static_cast<unsigned>(getpid());
-    for (int i = 0; i < 3; ++i) bytes[i] = static_cast<unsigned char>(id >> (8 * i));
+/// This process's id and its count of forks, in one word so that both change together. The count
+/// grows by one in the child of every fork, so that no copy that a fork made shares it with the
+/// process that opened it.
+std::atomic<u64> gLineage = 0;
+
+constexpr u64 Lineage(pid_t id, u64 forks) {
+    return u64{static_cast<std::uint32_t>(id)} << 32 | static_cast<std::uint32_t>(forks);
+}
+
+/// The fork handler of the child: every copy that the fork made now lies in a process that counts
+/// one fork more than the one that opened it. Before any other thread can start in the child.
+void CountFork() { gLineage = Lineage(getpid(), gLineage.load() + 1); }
+
+/// This process's count of forks, which tells a copy that a fork made from its opener whatever
+/// process id each sees: ids repeat across pid namespaces, and a process 1 of one meets a process 1
+/// of another. A process made without the fork handlers, such as by a bare `clone`, counts a
+/// fork more when it first finds that its id has changed.
+std::uint32_t ForksOfThisProcess() {
+    // Before the first pipe opens, so that every fork of a process with copies counts.
+    [[maybe_unused]] static const bool counting = pthread_atfork(nullptr, nullptr, CountFork) == 0;
+    const pid_t id = getpid();
+    for (u64 known = gLineage.load();;) {
+        if (static_cast<pid_t>(known >> 32) == id) return static_cast<std::uint32_t>(known);
+        const u64 next = Lineage(id, known + 1);
+        if (gLineage.compare_exchange_weak(known, next)) return static_cast<std::uint32_t>(next);
+    }
+}
+
+/// The low 24 bits of this process's count of forks: a copy would have to lie 2^24 forks down a
+/// line of processes, each the child of the last, to meet its opener's.
+void StoreProcessMark(unsigned char (&bytes)[3]) {
+    const std::uint32_t forks = ForksOfThisProcess();
+    for (int i = 0; i < 3; ++i) bytes[i] = static_cast<unsigned char>(forks >> (8 * i));
 }
 
 bool IsThisProcess(const unsigned char (&bytes)[3]) {
     unsigned char own[3];
-    StoreProcessId(own);
+    StoreProcessMark(own);
     return std::ranges::equal(own, bytes);
 }
 
@@ -381,7 +412,7 @@ bool Pipe::FinishOpening(bool succeeded) {
     static_assert(sizeof(Pipe) == 20 && offsetof(Pipe, mCancelEvent) == 12 &&
                       offsetof(Pipe, mCancelled) == 16 && offsetof(Pipe, mOpener) == 17,
                   "hosts embed a Pipe of the size and layout of the earlier builds");
-    StoreProcessId(mOpener);
+    StoreProcessMark(mOpener);
     if (succeeded) mCancelEvent = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!IsOpen()) Close();
     return IsOpen();

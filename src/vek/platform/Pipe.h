@@ -78,9 +78,10 @@ private:
     Descriptor mConnection;
     Descriptor mCancelEvent;
     std::atomic<bool> mCancelled = false;
-    // The process that opened this end, as the low 24 bits of its id, which hold every process id
-    // of the system (at most 2^22). A copy that a fork made holds the same descriptors but has
-    // another id. The bytes lie where padding was, so the class keeps its size and layout.
+    // The process that opened this end, as the low 24 bits of its count of forks, which grows by
+    // one in the child of every fork: a copy that a fork made holds the same descriptors, but in a
+    // process of another count, whatever its id. The bytes lie where padding was, so the class
+    // keeps its size and layout.
     unsigned char mOpener[3] = {};
 };
 
