@@ -291,6 +291,48 @@ TEST(Pipe, ALongLivedCreatorKeepsItsNameWhenTmpIsCleaned) {
     });
 }
 
+mode_t ModeOf(const std::string& path) {
+    struct stat status = {};
+    return lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
+}
+
+// An earlier build gave a lock file the umask's mode, and a creator killed before it set the
+// modes leaves what the umask gave.
+TEST(Pipe, ALockFileLeftWithAnyModeGivesItsNameToTheNextCreator) {
+    AsAUserOfItsOwn([] {
+        const std::string folder = "/tmp/vek-" + std::to_string(geteuid());
+        Pipe().Create(UniqueName(L"folder.").c_str(), Pipe::kRead);  // which makes the folder
+        for (const mode_t mode : {0400, 0200, 0000}) {
+            SCOPED_TRACE(testing::Message() << "mode " << std::oct << mode);
+            const std::wstring name = UniqueName(L"left.");
+            const std::string lockFile = folder + "/left." + std::to_string(getpid());
+            const std::string socketFile = lockFile + "|read";
+            ASSERT_TRUE(Descriptor(open(lockFile.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0)));
+            sockaddr_un address = {.sun_family = AF_UNIX, .sun_path = {}};
+            socketFile.copy(address.sun_path, sizeof address.sun_path - 1);
+            ASSERT_EQ(bind(Descriptor(socket(AF_UNIX, SOCK_STREAM, 0)).Number(),
+                           reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                      0);
+            for (const std::string& file : {lockFile, socketFile}) {
+                ASSERT_EQ(chmod(file.c_str(), mode), 0);
+            }
+
+            Pipe creator, client;
+            ASSERT_TRUE(creator.Create(name.c_str(), Pipe::kRead));
+            EXPECT_EQ(ModeOf(folder), S_IFDIR | 0700);
+            EXPECT_EQ(ModeOf(lockFile), S_IFREG | S_ISVTX | 0600);
+            EXPECT_EQ(ModeOf(socketFile), S_IFSOCK | S_ISVTX | 0600);
+            ASSERT_TRUE(client.Open(name.c_str(), Pipe::kWrite));
+            ASSERT_TRUE(client.Write("m"));
+            char byte = 0;
+            EXPECT_EQ(creator.Read({&byte, 1}), 1u);
+            EXPECT_EQ(byte, 'm');
+            creator.Close();
+            EXPECT_FALSE(std::filesystem::exists(lockFile));
+        }
+    });
+}
+
 TEST(Pipe, OpensOnlyACreatorOfTheOtherDirection) {
     const std::wstring name = UniqueName(L"one-way.");
     Pipe creator, sameWay, otherWay, late;

@@ -264,6 +264,7 @@ public:
         // A holder that lets go unlinks the file, so a lock won on an unlinked file is tried again.
         for (int attempt = 0; attempt < 8; ++attempt) {
             Descriptor file(open(mPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+            if (!file && errno == EACCES && RepairMode()) continue;
             if (!file || flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return {};
             struct stat locked = {}, named = {};
             if (fstat(file.Number(), &locked) == 0 && lstat(mPath, &named) == 0 &&
@@ -299,6 +300,17 @@ public:
     void Unlock() const { unlink(mPath); }
 
 private:
+    /// Gives the user back the right to open a lock file that was left without it, by a creator
+    /// killed before it set the mode or by an earlier build. Only a file of the user's own, in the
+    /// user's own folder; a process that holds its lock keeps it, since the mode rules only who
+    /// may open the file.
+    bool RepairMode() const {
+        struct stat status = {};
+        return lstat(mPath, &status) == 0 && S_ISREG(status.st_mode) &&
+               status.st_uid == geteuid() && (status.st_mode & S_IRWXU) != (S_IRUSR | S_IWUSR) &&
+               chmod(mPath, kFileMode) == 0;
+    }
+
     std::string_view Stem() const { return {mPath, mSize}; }
 
     void Append(std::string_view text) {
