@@ -1,8 +1,15 @@
 #include "vek/platform/Pipe.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,10 +25,13 @@
 
 #include "support/ChildProcess.h"
 #include "support/Race.h"
+#include "vek/platform/Descriptor.h"
 
 namespace VEK::Platform {
 namespace {
 
+using namespace std::chrono_literals;
+using Objects::Testing::ChildProcess;
 using Objects::Testing::Race;
 
 std::wstring UniqueName(const std::wstring& text) { return text + std::to_wstring(getpid()); }
@@ -102,6 +112,124 @@ TEST(Pipe, AWaitForAPeerLastsAsLongAsAskedOrUntilCancelled) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(30));
 }
 
+// Signals that arrive during a wait, as a profiler's, a watchdog's or SIGCHLD do, and interrupt
+// it, since their handler asks for no restart.
+volatile sig_atomic_t gSignalsArrived = 0;
+
+TEST(Pipe, AWaitForAPeerEndsOnTimeWhileSignalsArrive) {
+    for (const suseconds_t period : {50'000, 7'000}) {
+        SCOPED_TRACE(testing::Message() << "a signal every " << period << " us");
+        Objects::Testing::InChildProcess([period] {
+            struct sigaction action = {};
+            action.sa_handler = [](int) { gSignalsArrived = gSignalsArrived + 1; };
+            sigemptyset(&action.sa_mask);
+            ASSERT_EQ(sigaction(SIGALRM, &action, nullptr), 0);
+            Pipe creator;
+            ASSERT_TRUE(creator.Create(UniqueName(L"interrupted.").c_str(), Pipe::kRead));
+
+            // A watchdog, which the signals never reach, ends a wait that would not end itself.
+            sigset_t alarm;
+            sigemptyset(&alarm);
+            sigaddset(&alarm, SIGALRM);
+            pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+            std::promise<void> waited;
+            std::thread watchdog([&creator, ended = waited.get_future()] {
+                if (ended.wait_for(3s) == std::future_status::timeout) creator.Cancel();
+            });
+            pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+
+            const itimerval every = {{0, period}, {0, period}}, never = {};
+            EXPECT_EQ(setitimer(ITIMER_REAL, &every, nullptr), 0);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(creator.WaitForPeer(200ms));
+            const auto time = std::chrono::steady_clock::now() - start;
+            setitimer(ITIMER_REAL, &never, nullptr);
+            waited.set_value();
+            watchdog.join();
+
+            EXPECT_GT(gSignalsArrived, 1);
+            EXPECT_GE(time, 200ms);
+            EXPECT_LT(time, 2s) << "the wait began again at each signal";
+        });
+    }
+}
+
+// A container runs its main process as process 1, and a process in a namespace of its own may
+// meet the id of a process of another namespace.
+TEST(Pipe, AForkedCopyInAnotherPidNamespaceLeavesTheCreatorItsName) {
+    constexpr int kCannotTest = 100;
+    const std::wstring name = UniqueName(L"x.");
+    int ready[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    Descriptor readyIn(ready[0]), readyOut(ready[1]);
+    std::fflush(nullptr);
+    ChildProcess parent([&] {
+        readyIn = {};
+        if (unshare(CLONE_NEWPID) != 0) return kCannotTest;
+        return ChildProcess([&] {
+                   Pipe creator;
+                   if (getpid() != 1 || !creator.Create(name.c_str(), Pipe::kWrite)) return 1;
+                   if (unshare(CLONE_NEWPID) != 0) return 2;
+                   // Process 1 of a namespace of its own, as its creator is of another.
+                   const int copy = ChildProcess([&] {
+                                        if (getpid() != 1) return 1;
+                                        creator.Close();
+                                        return 0;
+                                    }).Wait();
+                   if (copy != 0) return 10 + copy;
+                   if (write(readyOut.Number(), "c", 1) != 1) return 3;
+                   readyOut = {};
+                   return creator.WaitForPeer(10s) && creator.Write("k") ? 0 : 4;
+               })
+            .Wait();
+    });
+    readyOut = {};
+    char closed = 0;
+    if (read(readyIn.Number(), &closed, 1) != 1) {
+        const int result = parent.Wait();
+        if (result == kCannotTest) GTEST_SKIP() << "cannot make a pid namespace";
+        FAIL() << "the creator's processes ended with " << result;
+    }
+    Pipe second, client;
+    EXPECT_FALSE(second.Create(name.c_str(), Pipe::kWrite)) << "the creator holds its name";
+    second.Close();
+    ASSERT_TRUE(client.Open(name.c_str(), Pipe::kRead)) << "the creator is reached";
+    char byte = 0;
+    EXPECT_EQ(client.Read({&byte, 1}), 1u);
+    EXPECT_EQ(byte, 'k');
+    EXPECT_EQ(parent.Wait(), 0);
+}
+
+// A host that forks to go to the background lets its first process end at once.
+TEST(Pipe, AForkedCopyThatOutlivesItsCreatorHoldsTheNameUntilItCloses) {
+    const std::wstring name = UniqueName(L"background.");
+    int go[2], closed[2];
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(closed, O_CLOEXEC), 0);
+    Descriptor goIn(go[0]), goOut(go[1]), closedIn(closed[0]), closedOut(closed[1]);
+    std::fflush(nullptr);
+    ChildProcess creator([&] {
+        Pipe pipe;
+        if (!pipe.Create(name.c_str(), Pipe::kWrite)) return 1;
+        if (fork() != 0) _exit(0);  // the copy lives on, and is nobody's child to wait for
+        char step = 0;
+        if (read(goIn.Number(), &step, 1) == 1) {
+            pipe.Close();
+            write(closedOut.Number(), "c", 1);
+        }
+        _exit(0);
+    });
+    goIn = {};
+    closedOut = {};
+    ASSERT_EQ(creator.Wait(), 0);
+    Pipe next;
+    EXPECT_FALSE(next.Create(name.c_str(), Pipe::kWrite)) << "the copy holds the name";
+    char step = 0;
+    ASSERT_EQ(write(goOut.Number(), "g", 1), 1);
+    ASSERT_EQ(read(closedIn.Number(), &step, 1), 1);
+    EXPECT_TRUE(next.Create(name.c_str(), Pipe::kWrite)) << "the copy has let it go";
+}
+
 /// Runs a program found on the search path and answers its exit status, or -1 when it cannot.
 int RunProgram(std::vector<std::string> arguments) {
     std::vector<char*> argv;
@@ -160,6 +288,48 @@ TEST(Pipe, ALongLivedCreatorKeepsItsNameWhenTmpIsCleaned) {
         char byte = 0;
         EXPECT_EQ(creator.Read({&byte, 1}), 1u);
         EXPECT_EQ(byte, 'k');
+    });
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat status = {};
+    return lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
+}
+
+// An earlier build gave a lock file the umask's mode, and a creator killed before it set the
+// modes leaves what the umask gave.
+TEST(Pipe, ALockFileLeftWithAnyModeGivesItsNameToTheNextCreator) {
+    AsAUserOfItsOwn([] {
+        const std::string folder = "/tmp/vek-" + std::to_string(geteuid());
+        Pipe().Create(UniqueName(L"folder.").c_str(), Pipe::kRead);  // which makes the folder
+        for (const mode_t mode : {0400, 0200, 0000}) {
+            SCOPED_TRACE(testing::Message() << "mode " << std::oct << mode);
+            const std::wstring name = UniqueName(L"left.");
+            const std::string lockFile = folder + "/left." + std::to_string(getpid());
+            const std::string socketFile = lockFile + "|read";
+            ASSERT_TRUE(Descriptor(open(lockFile.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0)));
+            sockaddr_un address = {.sun_family = AF_UNIX, .sun_path = {}};
+            socketFile.copy(address.sun_path, sizeof address.sun_path - 1);
+            ASSERT_EQ(bind(Descriptor(socket(AF_UNIX, SOCK_STREAM, 0)).Number(),
+                           reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                      0);
+            for (const std::string& file : {lockFile, socketFile}) {
+                ASSERT_EQ(chmod(file.c_str(), mode), 0);
+            }
+
+            Pipe creator, client;
+            ASSERT_TRUE(creator.Create(name.c_str(), Pipe::kRead));
+            EXPECT_EQ(ModeOf(folder), S_IFDIR | 0700);
+            EXPECT_EQ(ModeOf(lockFile), S_IFREG | S_ISVTX | 0600);
+            EXPECT_EQ(ModeOf(socketFile), S_IFSOCK | S_ISVTX | 0600);
+            ASSERT_TRUE(client.Open(name.c_str(), Pipe::kWrite));
+            ASSERT_TRUE(client.Write("m"));
+            char byte = 0;
+            EXPECT_EQ(creator.Read({&byte, 1}), 1u);
+            EXPECT_EQ(byte, 'm');
+            creator.Close();
+            EXPECT_FALSE(std::filesystem::exists(lockFile));
+        }
     });
 }
 

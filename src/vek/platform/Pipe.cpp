@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -38,8 +40,9 @@ Clock::time_point Deadline(Clock::time_point start, std::chrono::milliseconds ti
 }
 
 /// The time of the next wait towards a deadline, in whole milliseconds, rounded up so that the
-/// wait never ends before the deadline.
+/// wait never ends before the deadline; no time for a wait without end.
 int PollTimeout(Clock::time_point deadline) {
+    if (deadline == Clock::time_point::max()) return kNoTimeout;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::clamp(left, left.zero(), kLongestPoll).count());
 }
@@ -70,15 +73,44 @@ private:
 /// them, and sticky, which tells the cleaners of /tmp to leave them for as long as they are there.
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_ISVTX;
 
-/// The low 24 bits of this process's id, which hold every process id of the system.
-void StoreProcessId(unsigned char (&bytes)[3]) {
-    const auto id = static_cast<unsigned>(getpid());
-    for (int i = 0; i < 3; ++i) bytes[i] = static_cast<unsigned char>(id >> (8 * i));
+/// This process's id and its count of forks, in one word so that both change together. The count
+/// grows by one in the child of every fork, so that no copy that a fork made shares it with the
+/// process that opened it.
+std::atomic<u64> gLineage = 0;
+
+constexpr u64 Lineage(pid_t id, u64 forks) {
+    return u64{static_cast<std::uint32_t>(id)} << 32 | static_cast<std::uint32_t>(forks);
+}
+
+/// The fork handler of the child: every copy that the fork made now lies in a process that counts
+/// one fork more than the one that opened it. Before any other thread can start in the child.
+void CountFork() { gLineage = Lineage(getpid(), gLineage.load() + 1); }
+
+/// This process's count of forks, which tells a copy that a fork made from its opener whatever
+/// process id each sees: ids repeat across pid namespaces, and a process 1 of one meets a process 1
+/// of another. A process made without the fork handlers, such as by a bare `clone`, counts a
+/// fork more when it first finds that its id has changed.
+std::uint32_t ForksOfThisProcess() {
+    // Before the first pipe opens, so that every fork of a process with copies counts.
+    [[maybe_unused]] static const bool counting = pthread_atfork(nullptr, nullptr, CountFork) == 0;
+    const pid_t id = getpid();
+    for (u64 known = gLineage.load();;) {
+        if (static_cast<pid_t>(known >> 32) == id) return static_cast<std::uint32_t>(known);
+        const u64 next = Lineage(id, known + 1);
+        if (gLineage.compare_exchange_weak(known, next)) return static_cast<std::uint32_t>(next);
+    }
+}
+
+/// The low 24 bits of this process's count of forks: a copy would have to lie 2^24 forks down a
+/// line of processes, each the child of the last, to meet its opener's.
+void StoreProcessMark(unsigned char (&bytes)[3]) {
+    const std::uint32_t forks = ForksOfThisProcess();
+    for (int i = 0; i < 3; ++i) bytes[i] = static_cast<unsigned char>(forks >> (8 * i));
 }
 
 bool IsThisProcess(const unsigned char (&bytes)[3]) {
     unsigned char own[3];
-    StoreProcessId(own);
+    StoreProcessMark(own);
     return std::ranges::equal(own, bytes);
 }
 
@@ -232,6 +264,7 @@ public:
         // A holder that lets go unlinks the file, so a lock won on an unlinked file is tried again.
         for (int attempt = 0; attempt < 8; ++attempt) {
             Descriptor file(open(mPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+            if (!file && errno == EACCES && RepairMode()) continue;
             if (!file || flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return {};
             struct stat locked = {}, named = {};
             if (fstat(file.Number(), &locked) == 0 && lstat(mPath, &named) == 0 &&
@@ -267,6 +300,17 @@ public:
     void Unlock() const { unlink(mPath); }
 
 private:
+    /// Gives the user back the right to open a lock file that was left without it, by a creator
+    /// killed before it set the mode or by an earlier build. Only a file of the user's own, in the
+    /// user's own folder; a process that holds its lock keeps it, since the mode rules only who
+    /// may open the file.
+    bool RepairMode() const {
+        struct stat status = {};
+        return lstat(mPath, &status) == 0 && S_ISREG(status.st_mode) &&
+               status.st_uid == geteuid() && (status.st_mode & S_IRWXU) != (S_IRUSR | S_IWUSR) &&
+               chmod(mPath, kFileMode) == 0;
+    }
+
     std::string_view Stem() const { return {mPath, mSize}; }
 
     void Append(std::string_view text) {
@@ -335,10 +379,17 @@ bool IsSameUser(const Descriptor& connection) {
 }
 
 /// Waits until the socket is ready for `events` or the cancel event is signalled, and answers as
-/// `poll` does: 0 when the time ran out, negative when the wait failed.
-int PollFor(const Descriptor& socket, short events, const Descriptor& cancelEvent, int timeout) {
+/// `poll` does: 0 when the deadline has passed, negative when the wait failed. A signal that
+/// interrupts the wait does not end it, nor move its deadline.
+int PollFor(const Descriptor& socket, short events, const Descriptor& cancelEvent,
+            Clock::time_point deadline) {
     pollfd waits[] = {{socket.Number(), events, 0}, {cancelEvent.Number(), POLLIN, 0}};
-    return TEMP_FAILURE_RETRY(poll(waits, std::size(waits), timeout));
+    for (;;) {
+        const int ready = poll(waits, std::size(waits), PollTimeout(deadline));
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return ready;
+        // The longest poll may end before the deadline, and so may a clock of another grain.
+        if (ready == 0 && Clock::now() >= deadline) return 0;
+    }
 }
 
 Descriptor Accept(const Descriptor& listener) {
@@ -373,7 +424,7 @@ bool Pipe::FinishOpening(bool succeeded) {
     static_assert(sizeof(Pipe) == 20 && offsetof(Pipe, mCancelEvent) == 12 &&
                       offsetof(Pipe, mCancelled) == 16 && offsetof(Pipe, mOpener) == 17,
                   "hosts embed a Pipe of the size and layout of the earlier builds");
-    StoreProcessId(mOpener);
+    StoreProcessMark(mOpener);
     if (succeeded) mCancelEvent = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!IsOpen()) Close();
     return IsOpen();
@@ -406,11 +457,7 @@ bool Pipe::AcceptPeer() {
 bool Pipe::WaitForPeer(std::chrono::milliseconds timeout) {
     if (!mListener || mConnection) return false;
     const Clock::time_point deadline = Deadline(Clock::now(), timeout);
-    int ready = 0;
-    while ((ready = PollFor(mListener, POLLIN, mCancelEvent, PollTimeout(deadline))) == 0) {
-        if (Clock::now() >= deadline) return false;
-    }
-    return ready > 0 && !IsCancelled() && AcceptPeer();
+    return PollFor(mListener, POLLIN, mCancelEvent, deadline) > 0 && !IsCancelled() && AcceptPeer();
 }
 
 size_t Pipe::Read(std::span<char> buffer) {
@@ -418,7 +465,7 @@ size_t Pipe::Read(std::span<char> buffer) {
     while (WaitUntilReady(mConnection, kRead, kNoTimeout)) {
         const ssize_t count = recv(mConnection.Number(), buffer.data(), buffer.size(), 0);
         if (count >= 0) return count;
-        if (errno != EAGAIN) break;
+        if (errno != EAGAIN && errno != EINTR) break;
     }
     return 0;
 }
@@ -429,6 +476,8 @@ bool Pipe::Write(std::string_view bytes) {
         const ssize_t count = send(mConnection.Number(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (count >= 0) {
             bytes.remove_prefix(count);
+        } else if (errno == EINTR) {
+            continue;  // a signal came before any byte went: the bytes are all still to send
         } else if (errno != EAGAIN || !WaitUntilReady(mConnection, kWrite, kNoTimeout)) {
             shutdown(mConnection.Number(), SHUT_WR);
             return false;
@@ -442,7 +491,10 @@ void Pipe::Cancel() {
 }
 
 bool Pipe::WaitUntilReady(const Descriptor& socket, Direction direction, int timeout) const {
-    return PollFor(socket, direction == kRead ? POLLIN : POLLOUT, mCancelEvent, timeout) > 0 &&
+    const Clock::time_point deadline =
+        timeout < 0 ? Clock::time_point::max()
+                    : Deadline(Clock::now(), std::chrono::milliseconds(timeout));
+    return PollFor(socket, direction == kRead ? POLLIN : POLLOUT, mCancelEvent, deadline) > 0 &&
            !IsCancelled();
 }
 

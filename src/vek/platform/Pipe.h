@@ -17,10 +17,11 @@ namespace VEK::Platform {
 /// in UTF-8 and the creator's direction; a name too long for a socket ends in a hash instead. The
 /// creator holds a lock on the name, so the name is free again as soon as it closes it or dies; a
 /// copy of it that a fork made holds the lock too, until it closes. The files' modes never depend
-/// on the umask, and they carry the sticky bit, which tells cleaners of /tmp to leave them. A
-/// folder at that place that is not the user's own, or that others may enter, is never used, and a
-/// process whose user its namespace cannot name has no pipes. A pipe takes one peer in its life.
-/// One thread at a time may use it; any other may call `Cancel` and `IsOpen` while it stays open.
+/// on the umask, nor on those that a killed creator left, and they carry the sticky bit, which
+/// tells cleaners of /tmp to leave them. A folder at that place that is not the user's own, or that
+/// others may enter, is never used, and a process whose user its namespace cannot name has no
+/// pipes. A pipe takes one peer in its life. One thread at a time may use it; any other may call
+/// `Cancel` and `IsOpen` while it stays open.
 class VEK_API Pipe {
 public:
     /// What this end does.
@@ -78,9 +79,10 @@ private:
     Descriptor mConnection;
     Descriptor mCancelEvent;
     std::atomic<bool> mCancelled = false;
-    // The process that opened this end, as the low 24 bits of its id, which hold every process id
-    // of the system (at most 2^22). A copy that a fork made holds the same descriptors but has
-    // another id. The bytes lie where padding was, so the class keeps its size and layout.
+    // The process that opened this end, as the low 24 bits of its count of forks, which grows by
+    // one in the child of every fork: a copy that a fork made holds the same descriptors, but in a
+    // process of another count, whatever its id. The bytes lie where padding was, so the class
+    // keeps its size and layout.
     unsigned char mOpener[3] = {};
 };
 
