@@ -373,5 +373,16 @@ TEST_F(NarrowFormat, WideOutputRefusesNarrowTextBeyondUnicode) {
                 Each(AsTheCLibrary(L"%.2s|%.*s", "\u00E9\u00E9", 0, beyond)));
 }
 
+// Wide output writes wide text as it stands, whatever its values. Narrow output converts one unit
+// at a time, as the C library does, and so refuses a surrogate, paired or not.
+TEST_F(NarrowFormat, WideOutputKeepsWideTextAsItStands) {
+    const wchar_t units[] = {0x110000, L'|', 0xD83D, 0xDE00, 0};
+    EXPECT_THAT(ThroughEveryWideFunction(L"%ls|%s", units, L"ok"),
+                Each(std::pair{7, std::wstring(units) + L"|ok"}));
+    const wchar_t* const pair = units + 2;
+    ASSERT_EQ(AsTheCLibrary("%ls", pair), kRefused);
+    EXPECT_THAT(ThroughEveryNarrowFunction("%ls", pair), Each(kRefused));
+}
+
 }  // namespace
 }  // namespace VEK::OS
