@@ -9,7 +9,8 @@
 // Formatting into bounded buffers. Each function answers the number of characters written, or -1
 // with the buffer emptied when the text and its terminator do not fit or the format is refused.
 // Narrow output also answers -1 for wide text that the locale cannot express, and for a wide value
-// beyond U+10FFFF in any locale, which has no UTF-8.
+// beyond U+10FFFF in any locale, which has no UTF-8. Wide output answers -1 for narrow text that
+// the locale cannot read, bytes that would give a value beyond U+10FFFF included.
 //
 // `%s` and `%c` take arguments of the format's own width, `%S` and `%C` of the other; `%hs` is
 // always narrow and `%ls` always wide. The sizes `I64`, `I32` and `I` are known. `%n` is refused,
