@@ -1,9 +1,13 @@
 // A host that attaches one plug-in and prints what came of it, line by line: what the plug-in
 // printed while it loaded, then "attached" or "null", then each report as "report: " with its
 // message and details. With `--first`, it attaches the library at PATH before, as a host that
-// already holds one does.
+// already holds one does. With `--loader`, it asks the loader itself for NAME instead, whose answer
+// the plug-in handler's is held to.
 //
 // usage: core_plugin_host [--first PATH] NAME [PLUG-IN DIRECTORY]
+//        core_plugin_host --loader NAME
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <string>
@@ -25,6 +29,10 @@ void* Attach(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--loader") {
+        std::puts(dlopen(argv[2], RTLD_NOW | RTLD_LOCAL) ? "attached" : "null");
+        return 0;
+    }
     const char* first = nullptr;
     if (argc > 2 && std::string_view(argv[1]) == "--first") {
         first = argv[2];

@@ -1,11 +1,13 @@
 #include <elf.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,9 +135,11 @@ protected:
     }
 
     /// What the host printed, line by line, when it ran in `root/work` with `LD_LIBRARY_PATH`
-    /// set to `loaderPath` and the rest of this process's environment.
+    /// set to `loaderPath` and the rest of this process's environment. With `asAnotherUser`, a
+    /// process of root runs it as a user that owns no file, as root opens any file.
     std::vector<std::string> RunHost(const std::vector<std::string>& arguments,
-                                     const std::string& loaderPath) const {
+                                     const std::string& loaderPath,
+                                     bool asAnotherUser = false) const {
         const std::filesystem::path work = root / "work";
         std::filesystem::create_directories(work);
         std::vector<std::string> words{VEK_PLUGIN_HOST};
@@ -151,9 +155,14 @@ protected:
 
         int ends[2];
         if (pipe(ends) != 0) return {"no pipe"};
+        const uid_t user = 3'000'000 + getpid();
         std::fflush(nullptr);
         ChildProcess host([&] {
             close(ends[0]);
+            if (asAnotherUser && geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)) {
+                return 125;
+            }
             if (dup2(ends[1], STDOUT_FILENO) < 0 || dup2(ends[1], STDERR_FILENO) < 0) return 126;
             if (chdir(work.c_str()) != 0) return 126;
             execve(argv[0], argv.data(), envp.data());
@@ -298,6 +307,75 @@ TEST_F(PluginSearch, ALibraryForAnotherMachineOrWordSizeIsPassedOver) {
     for (const std::string& loaderPath : {absolute, absolute + ":"}) {
         SCOPED_TRACE(loaderPath);
         EXPECT_THAT(RunHost({"libplugx.so"}, loaderPath), ElementsAre("null"));
+    }
+}
+
+// As the loader reads its path: an entry that does not exist or is no directory is passed over, and
+// so is a file that the directory does not hold or that the user may not open; any other failure to
+// open the file ends the search of that list, and the system's directories follow. Checked as a
+// user other than root, who may open any file, against the loader's own answer for the path without
+// the relative entry.
+TEST_F(PluginSearch, AFileThatCannotBeOpenedIsMetAsTheLoaderMeetsIt) {
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all |
+                                           std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_exec);
+    const auto wanted = Place(VEK_LOAD_PROBE, "good", "libplugx.so");
+    using Make = std::function<void(const std::filesystem::path& first, const char* name)>;
+    const auto loopTo = [](const std::filesystem::path& link) {
+        std::filesystem::create_directory_symlink(link.filename(), link);
+    };
+    const Make unreadableFile = [&](const auto& first, const char* name) {
+        std::filesystem::permissions(Place(VEK_LOAD_PROBE, first, name),
+                                     std::filesystem::perms::none);
+    };
+    const Make loopingFile = [&](const auto& first, const char* name) {
+        std::filesystem::create_directories(root / first);
+        loopTo(root / first / name);
+    };
+    const Make closedFolder = [&](const auto& first, const char* name) {
+        Place(VEK_LOAD_PROBE, first, name);
+        std::filesystem::permissions(
+            root / first, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    };
+    const Make fileForFolder = [&](const auto& first, const char*) {
+        std::ofstream(root / first) << "no folder";
+    };
+    const Make loopingFolder = [&](const auto& first, const char*) { loopTo(root / first); };
+    const Make nothing = [](const auto&, const char*) {};
+    const std::vector<std::string> fromGood{Loaded(wanted), "attached"};
+    const struct {
+        const char* what;
+        const char* name;
+        const Make& make;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a file that may not be read", "libplugx.so", unreadableFile, fromGood},
+        {"a link to itself", "libplugx.so", loopingFile, {"null"}},
+        {"a link to itself before the system's directories",
+         "libresolv.so.2",
+         loopingFile,
+         {"attached"}},
+        {"a folder that may not be entered", "libplugx.so", closedFolder, fromGood},
+        {"a file in place of a folder", "libplugx.so", fileForFolder, fromGood},
+        {"a folder that links to itself", "libplugx.so", loopingFolder, fromGood},
+        {"a missing folder", "libplugx.so", nothing, fromGood},
+    };
+    int count = 0;
+    for (const auto& [what, name, make, expected] : cases) {
+        SCOPED_TRACE(what);
+        const std::string first = "first" + std::to_string(++count);
+        make(first, name);
+        const std::string absolute = (root / first).string() + ":" + (root / "good").string();
+        const auto answer = RunHost({"--loader", name}, absolute, true);
+        EXPECT_THAT(answer, testing::ElementsAreArray(expected)) << "the loader's own answer";
+        // The loader lists an entry once, without the separators that end it.
+        const std::string repeated = (root / first).string() + "//::" + absolute;
+        for (const std::string& loaderPath : {".:" + absolute, absolute + ":", repeated}) {
+            SCOPED_TRACE(loaderPath);
+            EXPECT_EQ(RunHost({name}, loaderPath, true), answer);
+        }
+        std::error_code ignored;
+        std::filesystem::permissions(root / first, std::filesystem::perms::owner_all, ignored);
     }
 }
 

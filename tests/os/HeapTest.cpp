@@ -60,19 +60,35 @@ TEST(Heap, HonoursItsMaximumAndFreesWhatIsLeft) {
     DeleteHeap(heap);
 }
 
-TEST(Heap, ReportsItsThreeFailures) {
+TEST(Heap, ReportsItsFailures) {
     const ErrorLog log;
     EXPECT_EQ(NewHeap(kHeapDefault, SIZE_MAX / 4, 0), nullptr);
     void* const heap = NewHeap(kHeapDefault, 0, 0);
     int foreign = 0;
     HeapDeallocate(heap, nullptr);
     HeapDeallocate(heap, &foreign);
+    EXPECT_EQ(HeapReallocate(heap, nullptr, 16), nullptr);
+    EXPECT_EQ(HeapReallocate(heap, &foreign, 16), nullptr);
+    EXPECT_EQ(foreign, 0);
     DeleteHeap(heap);
     DeleteHeap(nullptr);
     DeleteHeap(heap);
     EXPECT_THAT(log.Messages(),
                 testing::ElementsAre(L"Create heap failed.", L"Free memory from heap failed.",
+                                     L"Reallocate memory from heap failed.",
                                      L"Destroy heap failed."));
+}
+
+// Only a block that is not the heap's own is a fault: no room is an answer.
+TEST(Heap, ALackOfRoomIsNoReport) {
+    const ErrorLog log;
+    void* const heap = NewHeap(kHeapDefault, 0, 100);
+    void* const block = HeapAllocate(heap, 100);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(HeapReallocate(heap, block, 101), nullptr);
+    EXPECT_EQ(HeapReallocate(heap, block, SIZE_MAX), nullptr);
+    DeleteHeap(heap);
+    EXPECT_THAT(log.Messages(), testing::IsEmpty());
 }
 
 TEST(Heap, ServesSeveralThreads) {

@@ -49,9 +49,16 @@ void* HeapAllocate(void* heap, size_t size) {
 }
 
 void* HeapReallocate(void* heap, void* block, size_t size) {
+    if (heap) {
+        void* const moved = AsHeap(heap)->Reallocate(block, size);
+        // No room is an answer; a block of another heap is the caller's fault.
+        if (!moved && block && !AsHeap(heap)->Holds(block)) {
+            ObjModel::Error(L"Reallocate memory from heap failed.");
+        }
+        return moved;
+    }
     // The scalable allocator wraps around on such a size and claims to have grown the block.
-    if (size > PTRDIFF_MAX) return nullptr;
-    return heap ? AsHeap(heap)->Reallocate(block, size) : scalable_realloc(block, size);
+    return size <= PTRDIFF_MAX ? scalable_realloc(block, size) : nullptr;
 }
 
 void HeapDeallocate(void* heap, void* block) {

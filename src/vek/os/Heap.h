@@ -25,6 +25,7 @@ VEK_API void DeleteHeap(void* heap);
 /// In these three a null heap is oneTBB's scalable allocator. No room answers null; giving a
 /// private heap a block that is not its own is reported.
 VEK_API void* HeapAllocate(void* heap, size_t size);
+/// A private heap answers null to a null block, and reports nothing.
 VEK_API void* HeapReallocate(void* heap, void* block, size_t size);
 VEK_API void HeapDeallocate(void* heap, void* block);
 

@@ -40,7 +40,9 @@ public:
     bool Open(const wchar_t* name, Direction direction);
 
     /// Also gives the name up, when this end created it in this process: a copy that a fork made
-    /// only closes its descriptors.
+    /// only closes its descriptors. A process made without the fork handlers (a bare `clone`, say)
+    /// whose process id equals its parent's is taken for its parent, so its `Close` gives up the
+    /// name while the parent still uses it.
     void Close();
     bool IsOpen() const { return static_cast<bool>(mCancelEvent); }
 

@@ -85,4 +85,9 @@ bool PrivateHeap::Free(void* block) noexcept {
     return true;
 }
 
+bool PrivateHeap::Holds(const void* block) const noexcept {
+    const std::lock_guard lock(mMutex);
+    return mBlockSizes.contains(const_cast<void*>(block));
+}
+
 }  // namespace VEK::Platform

@@ -28,11 +28,14 @@ public:
     /// False when the block is not a live block of this heap. Null is ignored.
     bool Free(void* block) noexcept;
 
+    /// Whether the block is a live block of this heap.
+    bool Holds(const void* block) const noexcept;
+
 private:
     explicit PrivateHeap(size_t maximumSize) : mRoom(maximumSize) {}
     ~PrivateHeap();
 
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
     std::unordered_map<void*, size_t> mBlockSizes;
     size_t mRoom;
     PrivateHeap* mNextLive = nullptr;

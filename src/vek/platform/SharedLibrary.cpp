@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "vek/platform/Unicode.h"
@@ -138,12 +139,10 @@ bool ForAnotherMachine(const Header& header, const Header& own) {
     return !validIdent || header.e_version == EV_CURRENT;
 }
 
-/// Whether the file at `path` is one that the loader passes over. A file that cannot be read, or
-/// is too short for a header, is not: its load fails as the loader's would.
-bool PassedOver(const char* path, const Header* own) {
+/// Whether the loader passes over the open `file` as one for another machine or word size. A file
+/// that cannot be read, or is too short for a header, is not: its load fails as the loader's would.
+bool PassedOver(int file, const Header* own) {
     if (!own) return false;
-    const int file = open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0) return false;
     Header header{};
     size_t got = 0;
     while (got < sizeof header) {
@@ -155,18 +154,110 @@ bool PassedOver(const char* path, const Header* own) {
             break;
         }
     }
-    close(file);
     return got == sizeof header && ForAnotherMachine(header, *own);
 }
 
+bool IsDirectory(const char* path) {
+    struct stat status {};
+    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+/// What the loader meets, looking for `name` in the entry `directory` of its path.
+enum class Meeting { kNothing, kEndOfList, kFile };
+
+/// The loader passes over an entry that is no directory, and a file that is not there, may not be
+/// opened or is built for another machine or word size. Any other failure to open the file ends
+/// its search of the list that holds the entry. The file's path is left in `candidate`.
+Meeting Meet(const char* directory, const char* name, const Header* own, Path& candidate) {
+    // The loader's open of a path too long for the system fails so.
+    int file = -1;
+    int failure = ENAMETOOLONG;
+    if (Join(candidate, directory, name)) {
+        file = open(candidate, O_RDONLY | O_CLOEXEC);
+        failure = file < 0 ? errno : 0;
+    }
+    if (failure != 0) {
+        const bool passedOver = failure == ENOENT || failure == EACCES || !IsDirectory(directory);
+        return passedOver ? Meeting::kNothing : Meeting::kEndOfList;
+    }
+    const bool passedOver = PassedOver(file, own);
+    close(file);
+    return passedOver ? Meeting::kNothing : Meeting::kFile;
+}
+
+/// An entry of `LD_LIBRARY_PATH` as the loader lists it: without the separators that end it,
+/// except for "/". An empty entry stays empty, and is listed as ".".
+std::string_view Trimmed(std::string_view entry) {
+    while (entry.size() > 1 && entry.back() == '/') entry.remove_suffix(1);
+    return entry;
+}
+
+/// Whether the loader lists the trimmed `entry` as `listed`.
+bool ListedAs(std::string_view entry, const char* listed) {
+    return entry == listed || (entry.empty() && std::strcmp(listed, ".") == 0);
+}
+
+/// Calls `visit` with each entry of the path `value` that the loader keeps, in order, until it
+/// answers false. The loader keeps the first of entries that name one directory.
+template <class Visit>
+void ForEachKeptEntry(std::string_view value, Visit visit) {
+    const auto entryAt = [value](size_t start) {
+        const size_t end = value.find_first_of(":;", start);
+        return value.substr(start, end == std::string_view::npos ? value.npos : end - start);
+    };
+    for (size_t start = 0; start <= value.size();) {
+        const std::string_view entry = entryAt(start);
+        bool repeated = false;
+        for (size_t earlier = 0; earlier < start && !repeated;) {
+            const std::string_view other = entryAt(earlier);
+            repeated = Trimmed(other) == Trimmed(entry);
+            earlier += other.size() + 1;
+        }
+        if (!repeated && !visit(Trimmed(entry))) return;
+        start += entry.size() + 1;
+    }
+}
+
+/// Where the loader's list of `LD_LIBRARY_PATH` lies among its directories, as [first, end): it
+/// follows the run paths of the old kind, and the library's run path and the system's directories
+/// follow it. Empty when the variable does not show the list: when it is not set, when it holds a
+/// `$` token that the loader expands, or when the program has changed it since the loader read it.
+std::pair<size_t, size_t> LibraryPathList(std::span<const Dl_serpath> entries) {
+    const char* const value = std::getenv("LD_LIBRARY_PATH");
+    if (!value || !*value || std::strchr(value, '$')) return {0, 0};
+    for (size_t first = 0; first < entries.size(); ++first) {
+        size_t end = first;
+        bool same = true;
+        ForEachKeptEntry(value, [&](std::string_view entry) {
+            same = end < entries.size() && ListedAs(entry, entries[end].dls_name);
+            if (same) ++end;
+            return same;
+        });
+        if (same) return {first, end};
+    }
+    return {0, 0};
+}
+
 /// The first file of the absolute entries that the loader would not pass over, loaded by its full
-/// path; null when there is none or when it fails to load.
+/// path; null when there is none or when it fails to load. A failure that ends the loader's search
+/// of a list goes on at the next list: the run paths before `LD_LIBRARY_PATH` count as one, and so
+/// do the library's run path and the system's directories after it, which the loader lists alike.
 void* LoadFromAbsoluteEntries(std::span<const Dl_serpath> entries, const char* name) {
     const Header* const own = OwnHeader();
+    const auto [listFirst, listEnd] = LibraryPathList(entries);
+    const auto endOfList = [&](size_t entry) {
+        if (listFirst == listEnd) return entries.size();
+        return entry < listFirst ? listFirst : entry < listEnd ? listEnd : entries.size();
+    };
     Path candidate;
-    for (const Dl_serpath& entry : entries) {
-        if (entry.dls_name[0] != '/' || !Join(candidate, entry.dls_name, name)) continue;
-        if (Exists(candidate) && !PassedOver(candidate, own)) return Load(candidate);
+    for (size_t entry = 0; entry < entries.size(); ++entry) {
+        const char* const directory = entries[entry].dls_name;
+        if (directory[0] != '/') continue;
+        switch (Meet(directory, name, own, candidate)) {
+            case Meeting::kNothing: break;
+            case Meeting::kEndOfList: entry = endOfList(entry) - 1; break;
+            case Meeting::kFile: return Load(candidate);
+        }
     }
     return nullptr;
 }

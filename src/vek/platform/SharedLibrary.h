@@ -17,10 +17,17 @@ public:
     /// `LD_LIBRARY_PATH` is one), the name gives what the loader would give without the relative
     /// entries: a library already loaded whose soname is the name, else the first file of the
     /// absolute directories, in the loader's order, that is built for this process's machine and
-    /// word size (one for another is passed over, as the loader does). That search leaves out the
-    /// loader's cache (`/etc/ld.so.cache`) and the `glibc-hwcaps` subdirectories of each directory:
-    /// a library that is found only there needs its full path or the plug-in directory. Null on
-    /// failure.
+    /// word size. As the loader does, that search passes over an entry that is not there or is no
+    /// directory, and a file that is not there, that this user may not open, or that is built for
+    /// another machine or word size; any other failure to open the file (a link to itself, say)
+    /// ends the search of the list that holds the entry, and the search goes on at the next list.
+    /// The lists are the run paths of the old kind, `LD_LIBRARY_PATH`, and this library's own run
+    /// path with the system's directories; when the program has changed `LD_LIBRARY_PATH` since it
+    /// started, they count as one. The search leaves out the loader's cache (`/etc/ld.so.cache`)
+    /// and the subdirectories that the loader searches first in each directory: `glibc-hwcaps`,
+    /// and the legacy `tls` and the machine's name (such as `x86_64`) that glibc 2.36 still
+    /// searches. A library that is found only there needs its full path or the plug-in directory.
+    /// Null on failure.
     static void* Open(const wchar_t* file, const wchar_t* directory) noexcept;
 
     /// As above. When the file that `directory` holds fails to load, the loader's message, cut to
