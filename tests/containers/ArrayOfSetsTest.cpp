@@ -1,5 +1,7 @@
 #include "vek/containers/ArrayOfSets.h"
 
+#include <limits>
+
 #include "containers/Model.h"
 #include "support/TestAllocator.h"
 
@@ -57,6 +59,38 @@ TEST(ArrayOfSets, IsBuiltByHand) {
     EXPECT_THAT(array.GetOffsets(), ElementsAre(0, 3, 3));
     EXPECT_EQ(SetsOf(ArrayOfSets(array)), (Sets{{0, 0, 0}, {}, {8, 0}}));
     EXPECT_EQ(SetsOf(ArrayOfSets(2, 1)), (Sets{{}, {0}}));
+}
+
+// Offsets that a running sum would wrap, or that a host wrote out of order: every size is the
+// span that GetSet gives, within the members and never below zero.
+TEST(ArrayOfSets, SizesStayWithinTheMembers) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ArrayOfSets summed(3, 0);
+    summed.GetOffsets()[0] = kMax;
+    summed.GetOffsets()[1] = 1;
+    summed.GetOffsets()[2] = 5;
+    ArrayOfSets::ConvertSizesToOffsets(summed.GetOffsets());
+    ASSERT_TRUE(summed.SetSetsSize(4));
+    EXPECT_THAT(summed.GetOffsets(), ElementsAre(0, kMax, kMax));
+
+    ArrayOfSets byHand(3, 4);
+    byHand.GetOffsets()[1] = 3;
+    byHand.GetOffsets()[2] = 1;
+
+    const struct {
+        const char* name;
+        const ArrayOfSets& array;
+        std::vector<int> sizes;
+    } cases[] = {{"summed past INT_MAX", summed, {4, 0, 0}}, {"out of order", byHand, {3, 0, 3}}};
+    for (const auto& [name, array, sizes] : cases) {
+        SCOPED_TRACE(name);
+        const int* end = array.GetSets().Data() + array.GetSets().Count();
+        for (int set = 0; set < array.GetNumSets(); ++set) {
+            EXPECT_EQ(array.GetSetSize(set), sizes[set]) << "set " << set;
+            EXPECT_LE(array.GetSet(set) + array.GetSetSize(set), end) << "set " << set;
+        }
+        EXPECT_EQ(array.ComputeMaxSetSize(), std::ranges::max(sizes));
+    }
 }
 
 TEST(ArrayOfSets, BadInputChangesNothing) {

@@ -1,5 +1,7 @@
 #include "vek/markers/ArrowHead3D.h"
 
+#include <algorithm>
+
 #include "support/MeshChecks.h"
 #include "support/TestAllocator.h"
 #include "vek/curves/ListOfCurves.h"
@@ -82,6 +84,15 @@ TYPED_TEST(SolidArrows, ATripodGoesThroughItsAxesInOrder) {
         EXPECT_THAT(mesh.World(12 * axis), Near(3 * direction, 1e-6));
         EXPECT_THAT(curves[12 * axis]->GeometryOffset(), Near(3 * direction, 1e-6));
         EXPECT_THAT(curves[12 * axis + 6]->GeometryOffset(), Near(2 * direction, 1e-6));
+    }
+}
+
+TYPED_TEST(SolidArrows, EachPartHasTwoCirclesAndAtLeastTwoSegments) {
+    const AutoPtr arrow = New<ArrowHead3D<TypeParam>>();
+    for (const int count : {-1, 0, 1, 2, 5}) {
+        ListOfCurves<TypeParam> curves;
+        arrow->GetSampleCurves(curves, count);
+        EXPECT_EQ(curves.Count(), 2 * (2 + std::max(count, 2))) << "count " << count;
     }
 }
 

@@ -102,6 +102,28 @@ TEST(Samplers, QuasiRandomPointsStartAfterTheFirstSeed) {
     EXPECT_EQ(halton.TotalSampleCount(), 1);
 }
 
+/// The base-2 radical inverse of all 64 bits of n: bit j adds 2^-(j + 1).
+double RadicalInverse2Of(unsigned long long n) {
+    double result = 0, place = 0.5;
+    for (; n != 0; n >>= 1, place /= 2) result += (n & 1) * place;
+    return result;
+}
+
+// The index seed + i + 1 is whole: it neither turns negative past INT_MAX nor wraps past UINT_MAX.
+TEST(Samplers, HammersleyIndicesAreWholeForEverySeed) {
+    for (const unsigned seed : {0u, 2u, 0x7ffffffeu, 0x80000000u, 0xfffffffeu}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        HammersleySampler2 hammersley;
+        hammersley.SetSeeds(1, &seed);
+        Coordinates expected;
+        for (int i = 0; i < 4; ++i) {
+            expected.push_back(static_cast<float>((i + 0.5) / 4));
+            expected.push_back(static_cast<float>(RadicalInverse2Of(seed + i + 1ull)));
+        }
+        EXPECT_THAT(Draw(hammersley, 4), testing::ContainerEq(expected));
+    }
+}
+
 TEST(Samplers, CountsAreExactBeyondThePrecisionOfFloat) {
     HammersleySampler2 hammersley;
     EXPECT_EQ(Draw(hammersley, 5859).size(), 2u * 5859);

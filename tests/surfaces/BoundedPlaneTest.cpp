@@ -1,12 +1,14 @@
 #include "vek/surfaces/BoundedPlane.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "support/MeshChecks.h"
 #include "support/ScopedPrototype.h"
 #include "vek/curves/ListOfCurves.h"
 #include "vek/primitives/VertexWriter.h"
 #include "vek/surfaces/FlatGrid.h"
+#include "vek/surfaces/Torus.h"
 
 namespace VEK::Objects {
 namespace {
@@ -76,6 +78,46 @@ TEST(BoundedPlane, AssignmentLeavesTheIntervalsAndZeroLeavesACount) {
     EXPECT_EQ(target.LongitudeNumber(), 4u);
     EXPECT_EQ(target.BoundingBox(), SBox3(0, 0, 1, 0, 1, 2));
     EXPECT_EQ(BoundedPlane(source).BoundingBox(), SBox3(0, 0, 1, 0, 0.5, 2));
+}
+
+// The shapes whose counts are set as unsigned. As an int, a count beyond INT_MAX is negative: a
+// bounded plane, which takes its counts as they are, refuses one and keeps the count it had; a
+// torus raises it to its least grid as it samples. Either way a tessellation that succeeds draws.
+TEST(BoundedPlane, RefusesCountsBeyondInt) {
+    for (const unsigned count : {0x80000000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
+        BoundedPlane<double> planeD;
+        BoundedPlane<float> planeF;
+        Torus<double> torusD({}, 3, 1);
+        Torus<float> torusF({}, 3, 1);
+        const auto withCounts = [count](auto& shape) -> const APrimitive& {
+            shape.LatitudeNumber(count);
+            shape.LongitudeNumber(count);
+            return shape;
+        };
+        const size_t asBefore = Tessellated(BoundedPlane<float>()).positions.size();
+        const struct {
+            const char* name;
+            const APrimitive& shape;
+            size_t vertices;
+        } cases[] = {{"BoundedPlane<double>", withCounts(planeD), asBefore},
+                     {"BoundedPlane<float>", withCounts(planeF), asBefore},
+                     {"Torus<double>", withCounts(torusD), 3 * 3},
+                     {"Torus<float>", withCounts(torusF), 3 * 3}};
+        for (const auto& [name, shape, vertices] : cases) {
+            SCOPED_TRACE(name);
+            const RecordedMesh mesh = Tessellated(shape);
+            EXPECT_TRUE(mesh.succeeded);
+            EXPECT_EQ(mesh.positions.size(), vertices);
+        }
+        EXPECT_EQ(planeD.LatitudeNumber(), 4u);
+        EXPECT_EQ(planeF.LongitudeNumber(), 4u);
+    }
+    BoundedPlane<double> largest;
+    largest.LatitudeNumber(INT_MAX);
+    largest.LongitudeNumber(INT_MAX);
+    EXPECT_EQ(largest.LatitudeNumber(), unsigned{INT_MAX});
+    EXPECT_EQ(largest.LongitudeNumber(), unsigned{INT_MAX});
 }
 
 TEST(BoundedPlane, OnlyARectangleIsSharable) {

@@ -1,4 +1,6 @@
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -58,6 +60,66 @@ TEST(GridLocales, DistantCellsAreMergedIntoBlocks) {
               Point(0x1p29 - 1, 0x1p29 + 0.5, 0x1p31 + 3.5));
     EXPECT_EQ(grid->GetLocale({0, std::numeric_limits<double>::quiet_NaN(), 0}), nullptr);
     EXPECT_EQ(grid->GetLocale({std::numeric_limits<double>::infinity(), 0, 0}), nullptr);
+}
+
+bool IsFinite(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+TEST(GridLocales, ASizeOrAnOriginThatIsNotFiniteIsRefused) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(GridLocaleStrategy::MakeStrategy(kInf), nullptr);
+    EXPECT_EQ(GridLocaleStrategy::MakeStrategy(kNaN), nullptr);
+    EXPECT_EQ(GridLocaleStrategy::MakeStrategy(100, {kNaN, 0, 0}, false), nullptr);
+    EXPECT_EQ(GridLocaleStrategy::MakeStrategy(100, {0, -kInf, 0}, true), nullptr);
+
+    const Strategy grid(GridLocaleStrategy::MakeStrategy());
+    EXPECT_FALSE(grid->SetCellSize(kInf));
+    EXPECT_FALSE(grid->SetOrigin({kNaN, 0, 0}, false));
+    EXPECT_FALSE(grid->SetOrigin({kInf, 0, 0}, false));
+    EXPECT_FALSE(grid->SetOrigin({0, 0, -kInf}, true));
+    EXPECT_EQ(grid->CellSize(), 10000);
+    EXPECT_EQ(grid->Origin(), Point());
+    ALocale* const usual = grid->GetLocale({1, 2, 3});
+    ASSERT_NE(usual, nullptr);
+    EXPECT_EQ(usual->LocaleOrigin(), Point());
+
+    // A finite origin far beyond the cell size still puts a cell's centre on it.
+    const Strategy fine(GridLocaleStrategy::MakeStrategy(0.5, {DBL_MAX, 0, -DBL_MAX}, false));
+    ASSERT_NE(fine, nullptr);
+    ALocale* const locale = fine->GetLocale({0.1, 0.2, -0.2});
+    ASSERT_NE(locale, nullptr);
+    EXPECT_EQ(locale->LocaleOrigin(), Point());
+}
+
+// No locale has an origin that is not finite: a point whose cell cannot be numbered, or whose
+// cell's centre lies beyond the doubles, belongs to the world.
+TEST(GridLocales, APointWhoseCellHasNoFiniteCentreBelongsToTheWorld) {
+    const Strategy usual(GridLocaleStrategy::MakeStrategy());
+    const Strategy half(GridLocaleStrategy::MakeStrategy(0.5));
+    const Strategy tiny(GridLocaleStrategy::MakeStrategy(DBL_MIN));
+    const Strategy huge(GridLocaleStrategy::MakeStrategy(DBL_MAX, {-DBL_MAX / 4, 0, 0}, false));
+    const struct {
+        const char* name;
+        GridLocaleStrategy& grid;
+        Point point;
+        bool world;
+    } cases[] = {{"centre past DBL_MAX", *usual, {DBL_MAX, 0, 0}, true},
+                 {"centre past -DBL_MAX", *usual, {0, -DBL_MAX, 0}, true},
+                 {"cell number past DBL_MAX", *half, {1e308, 0, 0}, true},
+                 {"tiny cells", *tiny, {1e6, 0, 0}, true},
+                 {"tiny cells near the origin", *tiny, {0, 0, DBL_MIN * 3}, false},
+                 {"half cells far out", *half, {1e300, 0, 0}, false},
+                 {"distance past DBL_MAX", *huge, {DBL_MAX, 0, 0}, true}};
+    for (const auto& [name, grid, point, world] : cases) {
+        SCOPED_TRACE(name);
+        ALocale* const locale = grid.GetLocale(point);
+        EXPECT_EQ(locale == nullptr, world);
+        if (locale) {
+            EXPECT_TRUE(IsFinite(locale->LocaleOrigin())) << locale->LocaleOrigin().x;
+        }
+    }
 }
 
 TEST(GridLocales, TheGridIsFixedOnceALocaleExists) {

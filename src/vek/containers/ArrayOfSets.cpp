@@ -42,8 +42,7 @@ const int* ArrayOfSets::GetSet(int set) const {
 }
 
 int ArrayOfSets::GetSetSize(int set) const {
-    if (!detail::IsBelow(set, GetNumSets())) return 0;
-    return static_cast<int>(i64{EndOf(set)} - mOffsets[set]);
+    return detail::IsBelow(set, GetNumSets()) ? static_cast<int>(MembersOf(set).size()) : 0;
 }
 
 int ArrayOfSets::ComputeMaxSetSize() const {
@@ -53,10 +52,12 @@ int ArrayOfSets::ComputeMaxSetSize() const {
 }
 
 void ArrayOfSets::ConvertSizesToOffsets(ListOfInts& list) {
+    // Saturated, so that a sum beyond the ints cannot wrap round to an offset inside the members.
+    constexpr i64 kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
     i64 sum = 0;
     for (int& entry : list) {
         const int size = std::exchange(entry, static_cast<int>(sum));
-        sum += size;
+        sum = std::clamp(sum + size, kLeast, kMost);
     }
 }
 

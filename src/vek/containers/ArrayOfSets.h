@@ -35,11 +35,12 @@ public:
     /// The first member of a set; null for a set that does not exist.
     const int* GetSet(int set) const;
 
-    /// 0 for a set that does not exist.
+    /// The length of the span that `GetSet` gives: within the members, and 0 for a set that does
+    /// not exist or whose offsets lie out of order.
     int GetSetSize(int set) const;
     int ComputeMaxSetSize() const;
 
-    /// Replaces each entry by the sum of the entries before it.
+    /// Replaces each entry by the sum of the entries before it. A sum beyond `INT_MAX` stays there.
     static void ConvertSizesToOffsets(ListOfInts& list);
 
     /// Makes room for exactly `memberCount` members, all 0. False, and nothing changes, for a

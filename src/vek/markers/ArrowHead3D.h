@@ -28,7 +28,7 @@ public:
     /// The parts' boxes, united by `SBox3::IncludeBox` with its margin.
     SBox3 BoundingBox() const;
 
-    /// Adds, for each part, its two circles and `count` segments between them.
+    /// Adds, for each part, its two circles and `count` segments (at least 2) between them.
     virtual void GetSampleCurves(ListOfCurves<T>& curves, int count) const;
 
     /// Appends a grid of triangles for each part, relative to `offset`: `countU` vertices around

@@ -58,7 +58,10 @@ void HammersleySampler2::Reset() {
 bool HammersleySampler2::NextSample(float* out) {
     if (mTaken == mStrata) return false;
     out[0] = detail::StratumCenter(mTaken++, mStrata);
-    out[1] = static_cast<float>(RandomUtilities::RadicalInverse2(static_cast<int>(++mIndex)));
+    // The whole index: its low 32 bits mirrored behind the point, then the bits above them.
+    const u64 index = ++mIndex;
+    out[1] = static_cast<float>(RandomUtilities::RandomVanDerCorput(index, 0) +
+                                RandomUtilities::RandomVanDerCorput(index >> 32, 0) * 0x1p-32);
     return true;
 }
 

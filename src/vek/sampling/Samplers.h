@@ -64,7 +64,7 @@ private:
 };
 
 /// N points: x is the middle of each stratum, y the base-2 radical inverse of an index that starts
-/// after the first seed. `Reset` raises N to at least 1.
+/// after the first seed and does not wrap past `UINT_MAX`. `Reset` raises N to at least 1.
 class VEK_API HammersleySampler2 : public detail::Sampler<HammersleySampler2, 2> {
 public:
     HammersleySampler2() : Sampler(L"HammersleySampler2") {}
@@ -75,7 +75,7 @@ public:
 private:
     int mStrata = 0;
     int mTaken = 0;
-    unsigned mIndex = 0;
+    u64 mIndex = 0;
 };
 
 /// The radical inverses in bases 2 and 3 of the indices after the first seed and up to N, so

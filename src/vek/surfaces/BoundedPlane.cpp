@@ -1,5 +1,6 @@
 #include "vek/surfaces/BoundedPlane.h"
 
+#include <climits>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -71,14 +72,15 @@ void BoundedPlane<T>::Normal(const vec3<T>& normal) {
     NormalizeAxes();
 }
 
+// A count beyond the ints would be stored as a negative one, which draws nothing.
 template <class T>
 void BoundedPlane<T>::LatitudeNumber(unsigned count) {
-    if (count != 0) this->SamplingCountU(static_cast<int>(count));
+    if (count != 0 && count <= INT_MAX) this->SamplingCountU(static_cast<int>(count));
 }
 
 template <class T>
 void BoundedPlane<T>::LongitudeNumber(unsigned count) {
-    if (count != 0) this->SamplingCountV(static_cast<int>(count));
+    if (count != 0 && count <= INT_MAX) this->SamplingCountV(static_cast<int>(count));
 }
 
 template <class T>

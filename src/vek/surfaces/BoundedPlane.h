@@ -51,7 +51,8 @@ public:
     const vec3<T>& Normal() const { return mNormal; }
     void Normal(const vec3<T>& normal);
 
-    /// The sampling counts along u and along v. Setting 0 changes nothing.
+    /// The sampling counts along u and along v. Setting 0, or a count beyond `INT_MAX`, changes
+    /// nothing.
     unsigned LatitudeNumber() const { return this->SamplingCountU(); }
     void LatitudeNumber(unsigned count);
     unsigned LongitudeNumber() const { return this->SamplingCountV(); }

@@ -84,7 +84,8 @@ public:
 
     ALocale* GetLocale(const vec3<double>& point) override {
         const vec3<double> cell = mLattice.CellOf(point);
-        if (!IsFinite(cell)) return nullptr;
+        // No cell number, or a centre beyond the doubles: no locale could hold the point.
+        if (!IsFinite(cell) || !IsFinite(mLattice.CenterOf(cell))) return nullptr;
 
         Threads::ReadWriteSpinMutex::scoped_lock lock(mMutex, /*write=*/false);
         if (GridLocale* const* found = mLocales.Find(cell)) return *found;
@@ -158,7 +159,8 @@ private:
     }
 
     bool SetGrid(double cellSize, const vec3<double>& origin, bool halfCell) {
-        if (mLocales.Count() > 0 || !(cellSize > 0)) return false;
+        if (mLocales.Count() > 0 || !(cellSize > 0 && std::isfinite(cellSize))) return false;
+        if (!IsFinite(origin)) return false;
         mLattice = detail::Lattice(cellSize, origin, halfCell);
         return true;
     }

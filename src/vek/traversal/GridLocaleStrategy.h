@@ -8,8 +8,10 @@
 namespace VEK::Objects {
 
 /// Cuts the world into cubes, each a locale with its origin at the centre. A locale is made when a
-/// point in it is first asked for. `GetLocale` answers null, the world, when memory runs out and
-/// for a point that is not finite.
+/// point in it is first asked for. `GetLocale` answers null, the world, when memory runs out, for a
+/// point that is not finite, and for a finite point whose cell cannot be numbered in doubles or has
+/// its centre beyond them (a cell far smaller than the point's distance, or a point near
+/// `DBL_MAX`), so no locale has an origin that is not finite.
 class VEK_API GridLocaleStrategy : public ALocaleStrategy {
     VEK_IDENTITY_NAMED(ALocaleStrategy, L"VEK.Objects.GridLocaleStrategy", L"")
 
@@ -25,11 +27,13 @@ public:
     static bool Initialize();
     static bool Shutdown();
 
-    /// Refused unless the size is positive. Both setters are refused once a locale exists.
+    /// Refused unless the size is positive and finite. Both setters are refused once a locale
+    /// exists.
     virtual bool SetCellSize(double cellSize) = 0;
     virtual double CellSize() const = 0;
 
-    /// Puts the centre of a cell at `origin`, or with `halfCell` a corner.
+    /// Puts the centre of a cell at `origin`, or with `halfCell` a corner. Refused unless `origin`
+    /// is finite.
     virtual bool SetOrigin(const vec3<double>& origin, bool halfCell) = 0;
     virtual const vec3<double>& Origin() const = 0;
 

@@ -17,8 +17,13 @@ double Lattice::WrapToCell(double coordinate) const {
     const double half = mCellSize / 2;
     const double cells = coordinate / mCellSize;
     double rest = coordinate - std::floor(cells) * mCellSize;
-    // For a huge coordinate that difference is rounding error, and may span many cells.
-    if (std::abs(rest) > mCellSize) rest = std::fmod(cells, 1.0) * mCellSize;
+    // For a huge coordinate that difference is rounding error, and may span many cells. Where even
+    // the number of cells is beyond the doubles, the remainder is taken exactly.
+    if (!std::isfinite(cells)) {
+        rest = std::fmod(coordinate, mCellSize);
+    } else if (std::abs(rest) > mCellSize) {
+        rest = std::fmod(cells, 1.0) * mCellSize;
+    }
     if (mHalfCell) rest += half;
     if (rest >= half) return rest - mCellSize;
     return rest < -half ? rest + mCellSize : rest;
