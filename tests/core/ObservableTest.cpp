@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <latch>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +14,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/ErrorLog.h"
+#include "support/Race.h"
 #include "support/TestAllocator.h"
 #include "vek/core/AAttachable.h"
 #include "vek/core/Observable.h"
@@ -414,6 +417,59 @@ TEST_F(WeakReferences, EveryDeathNoticeFindsTheObjectDeleted) {
         }
         // The death, then the release of each weak reference.
         EXPECT_EQ(inquirer.answers, std::vector<bool>(references + 1, true));
+    }
+}
+
+/// Counts the notices of a death, from whichever thread they come.
+struct DeathCounter : IObserver {
+    void Notify(UString* event, Observable*) override {
+        if (event == WeakPtrEvents::PointerDeadEventID()) ++deaths;
+    }
+
+    std::atomic<int> deaths = 0;
+};
+
+TEST_F(WeakReferences, ListenersComeAndGoOnOtherThreadsWhileOneThreadEndsTheObject) {
+    constexpr int kVisitors = 4;
+    for (int round = 0; round < 50 && !HasFailure(); ++round) {
+        std::optional<AAttachable> owned{std::in_place};
+        WeakPtrObjAttachment* const watched = WeakPtrObjAttachment::Create(&*owned);
+        ASSERT_NE(watched, nullptr);
+        DeathCounter counter;
+        watched->AddListener(&counter);
+        std::atomic<bool> dead = false;
+        std::latch visiting(kVisitors);
+        Race(kVisitors + 1, [&](int thread) {
+            if (thread == 0) {
+                // The weak references and the death, on one thread.
+                for (int i = 0; i < 20; ++i) {
+                    watched->AddRef();
+                    watched->IncreaseWeakPtrCount();
+                    watched->DecreaseWeakPtrCount();
+                    watched->ReleaseRef();
+                }
+                watched->AddRef();
+                watched->IncreaseWeakPtrCount();
+                EXPECT_EQ(counter.deaths, 0);
+                visiting.wait();
+                owned.reset();
+                EXPECT_EQ(counter.deaths, 1);
+                EXPECT_TRUE(watched->IsObjectDeleted());
+                dead = true;
+                return;
+            }
+            std::string heard;
+            Listener visitor{heard, 'v'};
+            for (bool first = true; !dead; first = false) {
+                watched->AddListener(&visitor);
+                if (first) visiting.count_down();
+                watched->NotifyObservers(nullptr);
+                watched->RemoveListener(&visitor);
+            }
+        });
+        watched->DecreaseWeakPtrCount();
+        watched->ReleaseRef();
+        EXPECT_EQ(counter.deaths, 2);
     }
 }
 

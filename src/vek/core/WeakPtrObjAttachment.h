@@ -25,6 +25,13 @@ class VEK_API WeakPtrCount : public ARefCounted, public NetObjectCountImpl<WeakP
 ///
 /// A weak reference begins with `AddRef` and then `IncreaseWeakPtrCount`, and ends with
 /// `DecreaseWeakPtrCount` and then `ReleaseRef`; in another order a death is announced too early.
+///
+/// The weak references of one object begin and end, and the object dies, on one thread at a time,
+/// as its attachments are handled. Each count changes atomically, but a release and
+/// `IsObjectDeleted` read the two one after the other: a weak reference that begins or ends on
+/// another thread meanwhile can keep the death from being announced, or have `IsObjectDeleted`
+/// answer false after it. The listeners' own calls (`AddListener`, `RemoveListener` and the
+/// notices) are safe from any thread while the attachment lives.
 class VEK_API WeakPtrObjAttachment : public ARefCounted,
                                      public Observable,
                                      public NetObjectCountImpl<WeakPtrObjAttachment> {
