@@ -1,6 +1,8 @@
 #include "vek/os/Paths.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,14 +10,33 @@
 #include <fstream>
 #include <string>
 
+#include "support/ChildProcess.h"
+#include "support/TemporaryFolder.h"
+
 namespace VEK::OS {
 namespace {
+
+using Objects::Testing::InChildProcess;
+using Objects::Testing::TemporaryFolder;
 
 std::wstring Normalized(const std::wstring& path) {
     wchar_t* const block = NormalizePath(path.c_str());
     const std::wstring result = block ? block : L"(null)";
     std::free(block);
     return result;
+}
+
+std::wstring Repeated(std::wstring_view text, size_t times) {
+    std::wstring repeated;
+    for (size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+/// The most memory that the process has held, in KiB.
+long PeakMemory() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 TEST(NormalizePath, ExpandsQualifiesAndChecks) {
@@ -32,6 +53,52 @@ TEST(NormalizePath, LimitsTheExpandedLength) {
     setenv("VEK_TEST_SLASHES", std::string(1019, '/').c_str(), 1);
     EXPECT_EQ(Normalized(L"%VEK_TEST_SLASHES%usr"), L"/usr");
     EXPECT_EQ(Normalized(L"/%VEK_TEST_SLASHES%usr"), L"(null)");
+}
+
+TEST(NormalizePath, LimitsTheExpansionAndNotThePath) {
+    InChildProcess([] {
+        setenv("VEKE", "", 1);
+        setenv("VEK_TEST_SLASHES", std::string(1019, '/').c_str(), 1);
+        const std::wstring empties = Repeated(L"%VEKE%", 700);
+        EXPECT_EQ(Normalized(empties + L"/tmp"), L"/tmp");
+        EXPECT_EQ(Normalized(empties + L"%VEK_TEST_SLASHES%usr" + empties), L"/usr");
+        EXPECT_EQ(Normalized(empties + L"/%VEK_TEST_SLASHES%usr" + empties), L"(null)");
+        EXPECT_EQ(Normalized(std::wstring(5000, L'/') + L"tmp"), L"(null)");
+
+        // Built whole, this expansion would take 680 MiB.
+        setenv("VEKH", std::string(1 << 20, 'x').c_str(), 1);
+        const long before = PeakMemory();
+        EXPECT_EQ(Normalized(Repeated(L"%VEKH%", 680)), L"(null)");
+        EXPECT_LT(PeakMemory() - before, 64 * 1024) << "KiB";
+    });
+}
+
+TEST(NormalizePath, RefusesAWideNameWithNoUtf8Form) {
+    const TemporaryFolder folder;
+    std::ofstream(folder / "\xEF\xBF\xBD");
+    const std::wstring root = folder.Path().wstring() + L'/';
+    ASSERT_EQ(Normalized(root + L'\uFFFD'), root + L'\uFFFD');
+    const wchar_t unpaired[] = {0xD800, 0xDFFF, 0x110000, static_cast<wchar_t>(-1)};
+    for (const wchar_t unit : unpaired) {
+        SCOPED_TRACE(static_cast<unsigned>(unit));
+        EXPECT_EQ(Normalized(root + unit), L"(null)");
+        EXPECT_EQ(Normalized(root + L'%' + unit + L'%'), L"(null)") << "an unknown name stays";
+    }
+}
+
+TEST(NormalizePath, NeverAnswersAnotherNameForOneThatIsNotUtf8) {
+    const TemporaryFolder folder;
+    const auto notUtf8 = folder / "\xFF";
+    std::filesystem::create_directory(notUtf8);
+    // The folder that the replacement character names.
+    std::filesystem::create_directory(folder / "\xEF\xBF\xBD");
+    InChildProcess([&] {
+        setenv("VEK_TEST_NOT_UTF8", notUtf8.c_str(), 1);
+        EXPECT_EQ(Normalized(L"%VEK_TEST_NOT_UTF8%"), L"(null)");
+        ASSERT_EQ(chdir(notUtf8.c_str()), 0);
+        EXPECT_EQ(Normalized(L"."), L"(null)");
+        EXPECT_EQ(Normalized(L".."), folder.Path().wstring() + L'/') << "a name that it holds";
+    });
 }
 
 TEST(NormalizePath, WorksOnTheTextAloneWhereverALinkLeads) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace VEK::Platform {
@@ -38,6 +39,29 @@ TEST(Unicode, ReplacesEachMalformedSequence) {
     EXPECT_EQ(Wide("\xED\xA0\x80"), std::wstring(3, 0xFFFD)) << "surrogate";
     EXPECT_EQ(Wide("\xF4\x90\x80\x80"), std::wstring(4, 0xFFFD)) << "beyond the last";
     EXPECT_EQ(Narrow(std::wstring{0xDC00, 0xD800, 'z', -1}), "\uFFFD\uFFFDz\uFFFD");
+}
+
+TEST(Unicode, TellsMalformedTextFromAReplacementCharacter) {
+    EXPECT_TRUE(IsUtf8("a\uFFFD\U0010FFFF"));
+    EXPECT_TRUE(IsUtf8(""));
+    for (const char* malformed : {"\xFF", "a\x80", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80",
+                                  "\xF4\x90\x80\x80"}) {
+        EXPECT_FALSE(IsUtf8(malformed)) << malformed;
+    }
+}
+
+TEST(Unicode, GivesTheSystemNoReplacementForAName) {
+    EXPECT_STREQ(NativeName(L"\xD83D\xDE00|\U0001F600").Text(), "\U0001F600|\U0001F600");
+    EXPECT_EQ(NativeName(L"\xFFFD").Error(), 0);
+    const std::wstring unpaired[] = {{0xD800}, {L'a', 0xDFFF}, {0xDE00, 0xD83D}, {0x110000}, {-1}};
+    for (const std::wstring& text : unpaired) {
+        const NativeName name(text.c_str());
+        EXPECT_EQ(name.Text(), nullptr);
+        EXPECT_EQ(name.Error(), EILSEQ);
+    }
+    EXPECT_EQ(NativeName(static_cast<const wchar_t*>(nullptr)).Error(), EINVAL);
+    EXPECT_EQ(NativeName(std::wstring(4096, 'x').c_str()).Error(), ENAMETOOLONG);
+    EXPECT_EQ(NativeName(std::wstring(5000, 'x') + L'\xD800').Error(), EILSEQ);
 }
 
 TEST(Unicode, StaysInsideTheBuffer) {

@@ -23,13 +23,28 @@ int OpenWithNarrowMode(std::FILE** out, const wchar_t* path, const char* mode) {
     return wfopen(out, path, converted ? wideMode : nullptr);
 }
 
-const char* TemporaryDirectory(const char* wanted) {
+/// A wide caller passes over a folder whose name has no wide form, as over a missing one.
+const char* TemporaryDirectory(const char* wanted, bool wide) {
     const char* const choices[] = {std::getenv("TMPDIR"), std::getenv("TMP"), wanted};
     for (const char* const directory : choices) {
         FileStatus status;
+        if (wide && directory && !Platform::IsUtf8(directory)) continue;
         if (stat(directory, &status) == 0 && status.isDirectory) return directory;
     }
     return "/tmp";
+}
+
+char* TemporaryName(const char* directory, const char* prefix, bool wide) try {
+    std::string stem = std::filesystem::path(TemporaryDirectory(directory, wide)) / "";
+    if (prefix) stem += prefix;
+    std::random_device random;
+    for (;;) {
+        const std::string path =
+            stem + std::to_string(std::uniform_int_distribution<u64>()(random));
+        if (!std::filesystem::exists(path)) return strdup(path.c_str());
+    }
+} catch (const std::exception&) {
+    return nullptr;
 }
 
 }  // namespace
@@ -43,7 +58,12 @@ int fopen(std::FILE** out, const char* path, const char* mode) {
 }
 
 int wfopen(std::FILE** out, const wchar_t* path, const wchar_t* mode) {
-    return fopen(out, NativeName(path).Text(), NativeName(mode).Text());
+    const NativeName native(path);
+    // A mode with no UTF-8 form is no mode that fopen takes.
+    const NativeName nativeMode(mode);
+    if (!out || native.Text()) return fopen(out, native.Text(), nativeMode.Text());
+    *out = nullptr;
+    return native.Error();
 }
 
 int tmpfile(std::FILE** out) {
@@ -84,23 +104,27 @@ int stat(const char* path, FileStatus* status) {
     return -1;
 }
 
-int wstat(const wchar_t* path, FileStatus* status) { return stat(NativeName(path).Text(), status); }
+int wstat(const wchar_t* path, FileStatus* status) {
+    const NativeName native(path);
+    if (native.Text()) return stat(native.Text(), status);
+    errno = native.Error();
+    return -1;
+}
 
-char* tempnam(const char* directory, const char* prefix) try {
-    std::string stem = std::filesystem::path(TemporaryDirectory(directory)) / "";
-    if (prefix) stem += prefix;
-    std::random_device random;
-    for (;;) {
-        const std::string path =
-            stem + std::to_string(std::uniform_int_distribution<u64>()(random));
-        if (!std::filesystem::exists(path)) return strdup(path.c_str());
-    }
-} catch (const std::exception&) {
-    return nullptr;
+char* tempnam(const char* directory, const char* prefix) {
+    return TemporaryName(directory, prefix, /*wide=*/false);
 }
 
 wchar_t* wtempnam(const wchar_t* directory, const wchar_t* prefix) {
-    char* const narrow = tempnam(NativeName(directory).Text(), NativeName(prefix).Text());
+    const NativeName folder(directory);
+    const NativeName start(prefix);
+    // A folder that is too long is passed over like a missing one, as tempnam passes it over.
+    const int refused = folder.Error() == EILSEQ ? EILSEQ : prefix ? start.Error() : 0;
+    if (refused != 0) {
+        errno = refused;
+        return nullptr;
+    }
+    char* const narrow = TemporaryName(folder.Text(), start.Text(), /*wide=*/true);
     if (!narrow) return nullptr;
     const size_t length = Platform::Utf8ToWide(narrow);
     auto* const wide = static_cast<wchar_t*>(std::calloc(length + 1, sizeof(wchar_t)));

@@ -4,7 +4,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,19 +19,51 @@ constexpr size_t kPathBufferSize = 1024;
 constexpr std::wstring_view kSeparators = L"\\/";
 constexpr size_t kNotFound = std::wstring_view::npos;
 
-std::string ExpandEnvironment(std::string_view text) {
-    std::string expanded;
+/// An expansion that, with its terminator, fills the buffer of the path fails.
+constexpr size_t kLongestExpansion = kPathBufferSize - 2;
+
+/// UTF-8 takes at most three bytes for each code unit, so a value this long passes the limit alone.
+constexpr size_t kLongestValue = 3 * kPathBufferSize;
+
+/// Appends the text while the expansion stays within its limit.
+bool Append(std::wstring& expansion, std::wstring_view text) {
+    if (text.size() > kLongestExpansion - expansion.size()) return false;
+    expansion.append(text);
+    return true;
+}
+
+/// A value that is not UTF-8 has no wide form that names what it names.
+bool AppendValue(std::wstring& expansion, const char* value) {
+    const std::string_view bytes(value, strnlen(value, kLongestValue));
+    if (bytes.size() == kLongestValue || !Platform::IsUtf8(bytes)) return false;
+    const size_t start = expansion.size();
+    const size_t count = Platform::Utf8ToWide(bytes);
+    if (count > kLongestExpansion - start) return false;
+    expansion.resize(start + count);
+    Platform::Utf8ToWide(bytes, expansion.data() + start, count);
+    return true;
+}
+
+/// Stops as soon as the expansion passes its limit, however long the path or a value.
+std::optional<std::wstring> ExpandEnvironment(std::wstring_view text) {
+    std::wstring expanded;
     for (;;) {
-        const size_t open = text.find('%');
-        const size_t close = open == kNotFound ? kNotFound : text.find('%', open + 1);
-        if (close == kNotFound) return expanded.append(text);
-        const std::string name(text.substr(open + 1, close - open - 1));
-        if (const char* const value = std::getenv(name.c_str())) {
-            expanded.append(text.substr(0, open)).append(value);
+        const size_t open = text.find(L'%');
+        const size_t close = open == kNotFound ? kNotFound : text.find(L'%', open + 1);
+        if (close == kNotFound) {
+            if (!Append(expanded, text)) return std::nullopt;
+            return expanded;
+        }
+        const Platform::NativeName name(text.substr(open + 1, close - open - 1));
+        const char* const value = name.Text() ? std::getenv(name.Text()) : nullptr;
+        if (value) {
+            if (!Append(expanded, text.substr(0, open)) || !AppendValue(expanded, value)) {
+                return std::nullopt;
+            }
             text.remove_prefix(close + 1);
         } else {
             // The second '%' may yet open a name.
-            expanded.append(text.substr(0, close));
+            if (!Append(expanded, text.substr(0, close))) return std::nullopt;
             text.remove_prefix(close);
         }
     }
@@ -60,12 +94,15 @@ void Store(std::wstring_view part, wchar_t* out) {
 }  // namespace
 
 wchar_t* NormalizePath(const wchar_t* path) try {
-    const Platform::NativeName native(path);
+    if (!path) return nullptr;
+    const std::optional<std::wstring> expanded = ExpandEnvironment(path);
+    if (!expanded) return nullptr;
+    const Platform::NativeName native(*expanded);
     if (!native.Text()) return nullptr;
-    const std::string expanded = ExpandEnvironment(native.Text());
-    if (Platform::Utf8ToWide(expanded) + 1 >= kPathBufferSize) return nullptr;
 
-    const auto qualified = std::filesystem::absolute(expanded).lexically_normal();
+    // The working directory may be a name that has no wide form.
+    const auto qualified = std::filesystem::absolute(native.Text()).lexically_normal();
+    if (!Platform::IsUtf8(qualified.native())) return nullptr;
     wchar_t result[kPathBufferSize] = {};
     const bool fits =
         Platform::Utf8ToWide(qualified.native(), result, kPathBufferSize) < kPathBufferSize;

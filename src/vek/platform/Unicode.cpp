@@ -1,5 +1,7 @@
 #include "vek/platform/Unicode.h"
 
+#include <cerrno>
+
 namespace VEK::Platform {
 namespace {
 
@@ -16,6 +18,14 @@ constexpr unsigned kLastTrail = 0xBF;
 bool IsHighSurrogate(char32_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
 bool IsLowSurrogate(char32_t c) { return c >= kFirstLowSurrogate && c <= kLastSurrogate; }
 
+/// Whether UTF-8 has bytes for the value.
+bool IsCharacter(char32_t c) {
+    return c <= kLastCodePoint && !IsHighSurrogate(c) && !IsLowSurrogate(c);
+}
+
+/// What `TakeUtf8` answers for a malformed sequence; no character has this value.
+constexpr char32_t kMalformed = kLastCodePoint + 1;
+
 /// Counts everything it is given and stores what fits.
 template <class Char>
 struct CountingWriter {
@@ -30,19 +40,20 @@ struct CountingWriter {
 };
 
 void PutUtf8(char32_t c, CountingWriter<char>& writer) {
-    if (c > kLastCodePoint || IsHighSurrogate(c) || IsLowSurrogate(c)) c = kReplacementCharacter;
+    if (!IsCharacter(c)) c = kReplacementCharacter;
     constexpr unsigned kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0};
     int trails = (c >= 0x80) + (c >= 0x800) + (c >= kFirstSupplementary);
     writer.Put(kLeadMarks[trails] | c >> (trails * kTrailBits));
     while (trails-- > 0) writer.Put(kFirstTrail | (c >> (trails * kTrailBits) & kTrailMask));
 }
 
-/// Removes one character, or the longest beginning of one, from the front of UTF-8 text.
+/// Removes one character from the front of UTF-8 text, or the longest beginning of one for
+/// `kMalformed`.
 char32_t TakeUtf8(std::string_view& text) {
     const unsigned lead = static_cast<unsigned char>(text.front());
     text.remove_prefix(1);
     if (lead < 0x80) return lead;
-    if (lead < 0xC2 || lead > 0xF4) return kReplacementCharacter;
+    if (lead < 0xC2 || lead > 0xF4) return kMalformed;
 
     // The second byte's range rules out overlong forms, surrogates and values beyond U+10FFFF.
     unsigned lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : kFirstTrail;
@@ -51,7 +62,7 @@ char32_t TakeUtf8(std::string_view& text) {
     char32_t c = lead & (kTrailMask >> trails);
     for (; trails > 0; --trails) {
         const unsigned trail = text.empty() ? 0 : static_cast<unsigned char>(text.front());
-        if (trail < lowest || trail > highest) return kReplacementCharacter;
+        if (trail < lowest || trail > highest) return kMalformed;
         text.remove_prefix(1);
         c = c << kTrailBits | (trail & kTrailMask);
         lowest = kFirstTrail;
@@ -100,7 +111,30 @@ size_t Utf8ToWide(std::string_view text, wchar_t* out, size_t size) noexcept {
     return writer.count;
 }
 
-NativeName::NativeName(const wchar_t* text) noexcept
-    : mValid(text && WideToUtf8(text, mBytes, kCapacity) < kCapacity) {}
+bool IsUtf8(std::string_view text) noexcept {
+    while (!text.empty()) {
+        if (TakeUtf8(text) == kMalformed) return false;
+    }
+    return true;
+}
+
+NativeName::NativeName(const wchar_t* text) noexcept {
+    if (text) Convert(text);
+}
+
+NativeName::NativeName(std::wstring_view text) noexcept { Convert(text); }
+
+void NativeName::Convert(std::wstring_view text) {
+    CountingWriter<char> writer{mBytes, kCapacity};
+    while (!text.empty()) {
+        const char32_t c = TakeCodePoint(text);
+        if (!IsCharacter(c)) {
+            mError = EILSEQ;
+            return;
+        }
+        PutUtf8(c, writer);
+    }
+    mError = writer.count < kCapacity ? 0 : ENAMETOOLONG;
+}
 
 }  // namespace VEK::Platform

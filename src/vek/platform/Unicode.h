@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cerrno>
 #include <string_view>
 
 #include "vek/platform/Export.h"
 #include "vek/platform/Types.h"
 
 // Wide text holds one UTF-16 code unit in each `wchar_t`. Conversions into it make surrogate pairs;
-// conversions out of it join them, and also accept a whole code point above U+FFFF.
+// conversions out of it join them, and also accept a whole code point above U+FFFF. A name for the
+// system is never made of a replacement: a unit with no UTF-8 form, or bytes that are not UTF-8,
+// would name something else.
 
 namespace VEK::Platform {
 
@@ -31,6 +34,9 @@ VEK_API size_t WideToUtf8(std::wstring_view text, char* out = nullptr, size_t si
 /// `size`. No terminator is added. Each malformed sequence becomes U+FFFD.
 VEK_API size_t Utf8ToWide(std::string_view text, wchar_t* out = nullptr, size_t size = 0) noexcept;
 
+/// Whether `text` is well-formed UTF-8, so that its wide form stands for these bytes alone.
+VEK_API bool IsUtf8(std::string_view text) noexcept;
+
 /// A wide path or name as the system takes it: UTF-8, terminated, and made without allocating.
 class VEK_API NativeName {
 public:
@@ -38,13 +44,20 @@ public:
     static constexpr size_t kCapacity = 4096;
 
     explicit NativeName(const wchar_t* text) noexcept;
+    explicit NativeName(std::wstring_view text) noexcept;
 
-    /// Null when the text was null or too long.
-    const char* Text() const { return mValid ? mBytes : nullptr; }
+    /// Null when the text was refused.
+    const char* Text() const { return mError == 0 ? mBytes : nullptr; }
+
+    /// 0, or why the text was refused: `EINVAL` for null, `EILSEQ` for a unit with no UTF-8 form (a
+    /// lone surrogate, or a value beyond U+10FFFF), `ENAMETOOLONG` for more than the system takes.
+    int Error() const { return mError; }
 
 private:
+    void Convert(std::wstring_view text);
+
     char mBytes[kCapacity] = {};
-    bool mValid = false;
+    int mError = EINVAL;
 };
 
 }  // namespace VEK::Platform
