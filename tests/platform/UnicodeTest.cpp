@@ -62,6 +62,21 @@ TEST(Unicode, GivesTheSystemNoReplacementForAName) {
     EXPECT_EQ(NativeName(static_cast<const wchar_t*>(nullptr)).Error(), EINVAL);
     EXPECT_EQ(NativeName(std::wstring(4096, 'x').c_str()).Error(), ENAMETOOLONG);
     EXPECT_EQ(NativeName(std::wstring(5000, 'x') + L'\xD800').Error(), EILSEQ);
+    EXPECT_STREQ(NativeName(L"").Text(), "");
+}
+
+// A host built against an earlier version inlines `Text()` as a test of the flag that follows the
+// bytes, in an object of the bytes and that flag alone.
+TEST(Unicode, KeepsTheLayoutOfANameThatHostsInline) {
+    static_assert(sizeof(NativeName) == NativeName::kCapacity + 1);
+    const auto earlierText = [](const NativeName& name) -> const char* {
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(&name);
+        return bytes[NativeName::kCapacity] != 0 ? reinterpret_cast<const char*>(bytes) : nullptr;
+    };
+    EXPECT_STREQ(earlierText(NativeName(L"abc")), "abc");
+    EXPECT_EQ(earlierText(NativeName(L"\xD800")), nullptr);
+    EXPECT_EQ(earlierText(NativeName(std::wstring(4096, 'x').c_str())), nullptr);
+    EXPECT_EQ(earlierText(NativeName(static_cast<const wchar_t*>(nullptr))), nullptr);
 }
 
 TEST(Unicode, StaysInsideTheBuffer) {

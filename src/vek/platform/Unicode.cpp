@@ -1,6 +1,7 @@
 #include "vek/platform/Unicode.h"
 
 #include <cerrno>
+#include <climits>
 
 namespace VEK::Platform {
 namespace {
@@ -128,13 +129,17 @@ void NativeName::Convert(std::wstring_view text) {
     CountingWriter<char> writer{mBytes, kCapacity};
     while (!text.empty()) {
         const char32_t c = TakeCodePoint(text);
-        if (!IsCharacter(c)) {
-            mError = EILSEQ;
-            return;
-        }
+        if (!IsCharacter(c)) return Refuse(EILSEQ);
         PutUtf8(c, writer);
     }
-    mError = writer.count < kCapacity ? 0 : ENAMETOOLONG;
+    if (writer.count >= kCapacity) return Refuse(ENAMETOOLONG);
+    mBytes[writer.count] = '\0';
+    mValid = true;
+}
+
+void NativeName::Refuse(int error) {
+    static_assert(EILSEQ <= UCHAR_MAX && ENAMETOOLONG <= UCHAR_MAX && EINVAL <= UCHAR_MAX);
+    mBytes[0] = static_cast<char>(error);
 }
 
 }  // namespace VEK::Platform

@@ -47,17 +47,20 @@ public:
     explicit NativeName(std::wstring_view text) noexcept;
 
     /// Null when the text was refused.
-    const char* Text() const { return mError == 0 ? mBytes : nullptr; }
+    const char* Text() const { return mValid ? mBytes : nullptr; }
 
     /// 0, or why the text was refused: `EINVAL` for null, `EILSEQ` for a unit with no UTF-8 form (a
     /// lone surrogate, or a value beyond U+10FFFF), `ENAMETOOLONG` for more than the system takes.
-    int Error() const { return mError; }
+    int Error() const { return mValid ? 0 : static_cast<unsigned char>(mBytes[0]); }
 
 private:
     void Convert(std::wstring_view text);
+    void Refuse(int error);
 
-    char mBytes[kCapacity] = {};
-    int mError = EINVAL;
+    // The layout that hosts built against earlier versions inline. A refused name keeps no text,
+    // so its first byte holds why.
+    char mBytes[kCapacity] = {EINVAL};
+    bool mValid = false;
 };
 
 }  // namespace VEK::Platform
