@@ -1,13 +1,15 @@
 #include "vek/os/Format.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <ostream>
 #include <span>
@@ -15,7 +17,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TestAllocator.h"
+#include "support/UnendedText.h"
 
 namespace VEK::OS {
 namespace {
@@ -253,39 +257,10 @@ TEST_F(NarrowFormat, FindsTheWideTextAfterNumbersOfEveryKind) {
     EXPECT_THAT(ThroughEveryNarrowFunction("%.*ls", -1, beyond), Each(kRefused));
 }
 
-/// Wide text with no terminator, whose last unit ends where the readable memory ends.
-class UnendedWideText {
-public:
-    explicit UnendedWideText(std::span<const wchar_t> units) {
-        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        void* const pages =
-            mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages == MAP_FAILED) return;
-        mPages = static_cast<char*>(pages);
-        mSize = 2 * page;
-        mprotect(mPages + page, page, PROT_NONE);
-        wchar_t* const start = reinterpret_cast<wchar_t*>(mPages + page) - units.size();
-        std::ranges::copy(units, start);
-        mText = start;
-    }
-    ~UnendedWideText() {
-        if (mPages) munmap(mPages, mSize);
-    }
-    UnendedWideText(const UnendedWideText&) = delete;
-    UnendedWideText& operator=(const UnendedWideText&) = delete;
-
-    const wchar_t* Text() const { return mText; }
-
-private:
-    char* mPages = nullptr;
-    size_t mSize = 0;
-    const wchar_t* mText = nullptr;
-};
-
 // The C library refuses a width or precision that does not fit an int before it reads any text.
 TEST_F(NarrowFormat, RefusesACountBeyondIntAndReadsNothingPastAPrecision) {
     const wchar_t units[] = {L'a', L'b'};
-    const UnendedWideText unended(units);
+    const Objects::Testing::UnendedText<wchar_t> unended(units);
     ASSERT_NE(unended.Text(), nullptr);
     for (const char* const format : {"%.2147483648ls", "%.99999999999ls", "%.4294967298ls",
                                      "%2147483648ls", "%.2ls%99999999999d"}) {
@@ -371,6 +346,61 @@ TEST_F(NarrowFormat, WideOutputRefusesNarrowTextBeyondUnicode) {
     EXPECT_THAT(ThroughEveryWideFunction(L"%.2hs", text.c_str()), Each(refused));
     EXPECT_THAT(ThroughEveryWideFunction(L"%.2S|%.*S", "\u00E9\u00E9", 0, beyond),
                 Each(AsTheCLibrary(L"%.2s|%.*s", "\u00E9\u00E9", 0, beyond)));
+}
+
+/// Whether the C library formats the `size` bytes at `text` under `precision`, which is no more
+/// than `size`, reading only those. Where each character is a byte it reads no more bytes than it
+/// measures; where it needs bytes past the array to make its characters whole it reads past it.
+/// Otherwise it may still look a byte further, and is asked in a child process.
+bool TheCLibraryStaysWithin(const char* text, size_t size, int precision) {
+    const auto characters = static_cast<size_t>(precision);
+    if (MB_CUR_MAX == 1 || std::all_of(text, text + characters, [](char c) { return c >= 0; })) {
+        return true;
+    }
+    std::mbstate_t state{};
+    for (size_t left = characters, at = 0; left > 0; --left) {
+        wchar_t character = 0;
+        const size_t length = std::mbrtowc(&character, text + at, size - at, &state);
+        if (length == static_cast<size_t>(-2)) return false;
+        if (length == static_cast<size_t>(-1)) break;
+        at += length;
+    }
+    return Objects::Testing::ChildProcess([=] {
+               dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);  // a sanitizer's report
+               wchar_t printed[64];
+               std::swprintf(printed, 64, L"%.*s", precision, text);
+               return 0;
+           }).Wait() == 0;
+}
+
+// Under a precision the C library converts as many characters as the narrow text has bytes within
+// it and needs no bytes but theirs, so an array needs no terminator. Where the C library itself
+// would read past the array, the fault is the caller's, and nothing is compared.
+TEST_F(NarrowFormat, WideOutputReadsNarrowTextNoFurtherThanTheCLibrary) {
+    const std::string ascii = "abcdefghijklmnopqrst";
+    const std::string multibyte = "a\u00E9\u20AC\U0001F600b\u00E9\u20AC\U0001F600c\u00E9";
+    for (const char* const locale : {"C", "C.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        for (const std::string& text : {ascii, multibyte}) {
+            for (size_t length = 1; length <= 20; ++length) {
+                const Objects::Testing::UnendedText<char> unended(std::span(text.data(), length));
+                const char* const array = unended.Text();
+                ASSERT_NE(array, nullptr);
+                for (int precision = 0; precision <= static_cast<int>(length); ++precision) {
+                    if (!TheCLibraryStaysWithin(array, length, precision)) continue;
+                    SCOPED_TRACE(std::string(locale) + " " + text.substr(0, length) + " %." +
+                                 std::to_string(precision));
+                    const auto expected = AsTheCLibrary(L"%.*s", precision, array);
+                    EXPECT_THAT(ThroughEveryWideFunction(L"%.*S", precision, array),
+                                Each(expected));
+                    EXPECT_THAT(ThroughEveryWideFunction(L"%.*hs", precision, array),
+                                Each(expected));
+                    const std::wstring written = L"%." + std::to_wstring(precision) + L"S";
+                    EXPECT_THAT(ThroughEveryWideFunction(written.c_str(), array), Each(expected));
+                }
+            }
+        }
+    }
 }
 
 // Wide output writes wide text as it stands, whatever its values. Narrow output converts one unit

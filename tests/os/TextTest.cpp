@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cwchar>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "support/UnendedText.h"
 #include "vek/os/Format.h"
 #include "vek/platform/Locale.h"
 
@@ -126,6 +131,106 @@ TEST_F(Multibyte, ConvertsWithinTheBuffer) {
     EXPECT_STREQ(text, L"");
     EXPECT_EQ(mbstowcslen(&mCount, "\xF8\x88\x80\x80\x80", 5), -1) << "five bytes";
     EXPECT_EQ(mCount, SIZE_MAX);
+}
+
+/// UTF-32 text as code units, with a surrogate pair for each character beyond U+FFFF.
+std::wstring AsUnits(std::wstring_view text) {
+    std::wstring units;
+    for (const wchar_t character : text) {
+        const auto codePoint = static_cast<char32_t>(character);
+        if (codePoint <= 0xFFFF) {
+            units += character;
+            continue;
+        }
+        units += static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+        units += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+    }
+    return units;
+}
+
+/// Converts `src`, an array of `characters` whole characters that give `units` code units, and
+/// compares with what the C library's own conversion of the same text, `terminated`, gives. The
+/// count and the room end within the text. The C library is not asked on the array itself: taking
+/// a character in pieces, it may look one byte past it.
+void ExpectAsTheCLibrary(const char* src, const char* terminated, size_t characters, size_t units,
+                         size_t dstSize, size_t count) {
+    const size_t room = std::min(count, dstSize - 1);
+    std::mbstate_t state{};
+    const char* at = terminated;
+    wchar_t whole[32];
+    const size_t taken = std::mbsrtowcs(whole, &at, std::min(room, characters), &state);
+
+    std::wstring expected;
+    int error = 0;
+    if (taken == static_cast<size_t>(-1)) {
+        error = EILSEQ;
+    } else {
+        for (const wchar_t character : std::wstring_view(whole, taken)) {
+            const std::wstring next = AsUnits({&character, 1});
+            if (expected.size() + next.size() > room) break;
+            expected += next;
+        }
+        // The text goes on past a room that ends before the count.
+        if (room < count) error = count == kTruncate ? kTruncated : ERANGE;
+        ASSERT_TRUE(room == count || room < units);
+    }
+    if (error != 0 && error != kTruncated) expected.clear();
+
+    SCOPED_TRACE(testing::Message() << "dstSize " << dstSize << ", count " << count);
+    wchar_t dst[32];
+    std::ranges::fill(dst, L'?');
+    size_t converted = 99;
+    EXPECT_EQ(mbstowcs(&converted, dst, dstSize, src, count), error);
+    EXPECT_EQ(std::wstring(dst), expected);
+    EXPECT_EQ(converted, error == 0 || error == kTruncated ? expected.size() + 1 : 0);
+}
+
+// A conversion reads only the bytes of the units that it converts, and past them only where the
+// room ends before the count, so text needs a terminator only where the count or the room reaches
+// past it. A count that cuts a sequence still makes a measure fail.
+TEST(UnendedMultibyte, IsReadNoFurtherThanTheCountOrTheRoom) {
+    const struct {
+        const char* character;
+        size_t units;
+    } kinds[] = {{"a", 1}, {"\u00E9", 1}, {"\u20AC", 1}, {"\U0001F600", 2}};
+    for (const char* const name : {"C", "C.UTF-8"}) {
+        const std::unique_ptr<Platform::Locale, void (*)(LocaleHandle)> locale{
+            new_locale(LC_CTYPE, name), free_locale};
+        ASSERT_NE(locale, nullptr);
+        const Platform::ScopedLocale scope(locale.get());
+        const bool utf8 = std::string_view(name) == "C.UTF-8";
+        for (const auto& kind : kinds) {
+            for (size_t characters = 1; characters <= 5; ++characters) {
+                std::string bytes;
+                for (size_t i = 0; i < characters; ++i) bytes += kind.character;
+                SCOPED_TRACE(name + (" " + bytes));
+                const Objects::Testing::UnendedText<char> unended(bytes);
+                const char* const src = unended.Text();
+                ASSERT_NE(src, nullptr);
+
+                // The units that the text gives as UTF-8; in C, text beyond ASCII ends sooner.
+                const size_t units = characters * kind.units;
+                for (size_t count = 0; count <= units; ++count) {
+                    for (size_t dstSize = 1; dstSize <= units + 2; ++dstSize) {
+                        ExpectAsTheCLibrary(src, bytes.c_str(), characters, units, dstSize, count);
+                    }
+                }
+                for (size_t dstSize = 1; dstSize <= units; ++dstSize) {
+                    ExpectAsTheCLibrary(src, bytes.c_str(), characters, units, dstSize, kTruncate);
+                }
+
+                size_t measured = 0;
+                const bool ascii = bytes.size() == characters;
+                EXPECT_EQ(mbstowcslen(&measured, src, bytes.size()), utf8 || ascii ? 0 : -1);
+                if (utf8 || ascii) {
+                    EXPECT_EQ(measured, units);
+                }
+                if (!ascii) {
+                    EXPECT_EQ(mbstowcslen(&measured, src, bytes.size() - 1), -1);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 // `%s` and `%c` take arguments of the format's own width, `%S` and `%C` of the other; `%hs` is
 // always narrow and `%ls` always wide. The sizes `I64`, `I32` and `I` are known. `%n` is refused,
 // and so is a conversion out of the C library's order (flags, width, precision, size, type) or with
-// a width or precision beyond `int`.
+// a width or precision beyond `int`. No byte of a text is read that the C library would not read,
+// so text under a precision needs no terminator where its characters end within the array.
 
 namespace VEK::Platform {
 struct Locale;

@@ -10,6 +10,7 @@
 #include <cwctype>
 #include <string_view>
 
+#include "vek/os/detail/Multibyte.h"
 #include "vek/platform/Unicode.h"
 #include "vek/strings/detail/Text.h"
 
@@ -104,32 +105,40 @@ Char* NextToken(Char* text, const Char* delimiters, Char** context) {
 /// How a conversion to wide text ended.
 struct Decoded {
     size_t units = 0;
+    size_t bytes = 0;  // of those units
     bool valid = true;
-    bool complete = true;
+    bool ended = false;  // at the terminator or at the bound, not at the limit
 };
 
-/// Decodes whole characters of the current locale while they fit in `limit` code units. A null
-/// `out` only counts.
-Decoded DecodeMultibyte(std::string_view bytes, wchar_t* out, size_t limit) {
+/// Decodes whole characters of the current locale while they fit in `limit` code units. The first
+/// `known` bytes are there to be read and hold no terminator; no byte is read past `size` bytes,
+/// the terminator, or the last character that it takes or refuses. A null `out` only counts.
+Decoded DecodeMultibyte(const char* src, size_t known, size_t size, wchar_t* out, size_t limit) {
     Decoded result;
     std::mbstate_t state = {};
-    while (!bytes.empty() && result.units < limit) {
+    while (result.units < limit) {
+        if (result.bytes == size || src[result.bytes] == 0) {
+            result.ended = true;
+            break;
+        }
         wchar_t character = 0;
-        const size_t length = std::mbrtowc(&character, bytes.data(), bytes.size(), &state);
+        const size_t length =
+            detail::TakeMultibyte(src + result.bytes, known - std::min(known, result.bytes),
+                                  size - result.bytes, character, state);
         // The runtime refuses a surrogate or a cut sequence, but in a UTF-8 locale it still reads
         // the long forms that UTF-8 has not had since it ended at U+10FFFF. What they give is no
         // character either.
-        const bool isCharacter =
-            length <= bytes.size() && static_cast<char32_t>(character) <= Platform::kLastCodePoint;
+        const bool isCharacter = length != detail::kNoCharacter &&
+                                 length != detail::kCutCharacter &&
+                                 static_cast<char32_t>(character) <= Platform::kLastCodePoint;
         if (!isCharacter) return {.valid = false};
         wchar_t units[2];
         const size_t count = Platform::EncodeUtf16(character, units);
         if (count > limit - result.units) break;
         if (out) std::copy_n(units, count, out + result.units);
         result.units += count;
-        bytes.remove_prefix(length);
+        result.bytes += length;
     }
-    result.complete = bytes.empty();
     return result;
 }
 
@@ -265,7 +274,8 @@ wchar_t* wcstok(wchar_t* text, const wchar_t* delimiters, wchar_t** context) {
 
 int mbstowcslen(size_t* count, const char* src, size_t n) {
     if (!src) return StoreLength(count, kNotConvertible);
-    const Decoded decoded = DecodeMultibyte(Leading(src, n), nullptr, kUnlimited);
+    const size_t length = Leading(src, n).size();
+    const Decoded decoded = DecodeMultibyte(src, length, length, nullptr, kUnlimited);
     return StoreLength(count, decoded.valid ? decoded.units : kNotConvertible);
 }
 
@@ -280,9 +290,11 @@ int mbstowcs(size_t* converted, wchar_t* dst, size_t dstSize, const char* src, s
     if (!src) return fail(EINVAL);
 
     const size_t limit = dst ? std::min(count, dstSize - 1) : kUnlimited;
-    const Decoded decoded = DecodeMultibyte(src, dst, limit);
+    // The count and the room are of units, not bytes: no byte past the one in hand is known.
+    const Decoded decoded = DecodeMultibyte(src, 0, kUnlimited, dst, limit);
     if (!decoded.valid) return fail(EILSEQ);
-    const bool outOfRoom = !decoded.complete && limit < count;
+    // Only a room that ends before the count asks whether the text goes on past it.
+    const bool outOfRoom = limit < count && !decoded.ended && src[decoded.bytes] != 0;
     if (outOfRoom && count != kTruncate) return fail(ERANGE);
 
     if (dst) dst[decoded.units] = 0;

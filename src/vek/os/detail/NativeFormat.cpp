@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "vek/os/detail/Multibyte.h"
 #include "vek/platform/Unicode.h"
 
 namespace VEK::OS::detail {
@@ -187,15 +188,21 @@ static_assert(sizeof(long) == sizeof(long long) && sizeof(intmax_t) == sizeof(lo
 
 /// Reads the narrow text as far as the C library converts it into wide output: to its terminator
 /// and, under a precision that is not negative, no more characters than the text has bytes in it.
+/// Beyond the bytes that the C library measures it reads only those of the characters, so an
+/// array under a precision needs no terminator.
 bool IsText(const char* text, int precision) {
     if (!text) return true;
+    const char* const measured =
+        text + (precision < 0 ? std::strlen(text) : strnlen(text, size_t(precision)));
     std::mbstate_t state{};
-    for (size_t characters = precision < 0 ? SIZE_MAX : strnlen(text, size_t(precision));
+    for (size_t characters = precision < 0 ? SIZE_MAX : size_t(measured - text);
          characters > 0 && *text; --characters) {
         wchar_t character = 0;
-        const size_t length = std::mbrtowc(&character, text, strnlen(text, MB_LEN_MAX), &state);
-        // A sequence that the locale refuses makes the C library refuse the call itself.
-        if (length > MB_LEN_MAX) return true;
+        const size_t known = text < measured ? size_t(measured - text) : 0;
+        const size_t length = TakeMultibyte(text, known, SIZE_MAX, character, state);
+        // A sequence that the locale refuses, or that the terminator cuts, makes the C library
+        // refuse the call itself.
+        if (length == kNoCharacter || length == kCutCharacter) return true;
         if (!IsText(static_cast<wint_t>(character))) return false;
         text += length;
     }

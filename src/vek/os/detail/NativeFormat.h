@@ -38,7 +38,8 @@ bool WideArgumentsAreText(const char* format, va_list arguments) noexcept;
 
 /// Whether each narrow text that a rewritten wide `format` takes from `arguments` is text in the
 /// current locale: bytes of a value beyond U+10FFFF are none, as in every conversion into wide
-/// text. A text is read as far as the C library converts it.
+/// text. A text is read as far as the C library converts it, and of its characters only their own
+/// bytes.
 bool NarrowArgumentsAreText(const wchar_t* format, va_list arguments) noexcept;
 
 }  // namespace VEK::OS::detail
