@@ -30,11 +30,13 @@ GridIndexer::GridIndexer(int columns, int rows, int firstIndex, EOrientation ori
 
 template <class Visitor>
 bool GridIndexer::ForEachCell(Visitor visit) const {
+    // A negative index has no unsigned form that names a vertex.
+    if (mFirstIndex < 0) return false;
     // Locals stay in registers across the builder's calls.
     const unsigned columns = mColumns;
     const unsigned rows = mRows;
     for (unsigned row = 0; row + 1 < rows; ++row) {
-        const unsigned first = mFirstIndex + row * columns;
+        const unsigned first = static_cast<unsigned>(mFirstIndex) + row * columns;
         const unsigned last = first + columns - 1;
         for (unsigned a = first; a != last; ++a) {
             const Cell cell{a, a + 1, a + columns, a + columns + 1, a + 1 == last, row + 2 == rows};

@@ -28,7 +28,9 @@ public:
         kMirrored
     };
 
-    /// With fewer than two rows or columns there are no cells.
+    /// With fewer than two rows or columns there are no cells. `firstIndex`, the index of the
+    /// grid's first vertex, is not negative: a grid with a negative one writes nothing and answers
+    /// false.
     GridIndexer(int columns, int rows, int firstIndex, EOrientation orientation = kRegular);
 
     /// Triangles or lines, as the context's mode asks.
@@ -47,7 +49,7 @@ private:
 
     unsigned mColumns;
     unsigned mRows;
-    unsigned mFirstIndex;
+    int mFirstIndex;
     bool mIsMirrored;
 };
 
