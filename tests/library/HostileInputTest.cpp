@@ -1,11 +1,14 @@
-// Gives every shape zero, negative, tiny, huge, NaN and infinite arguments and odd counts. A call
-// that never returns ends in the test's time limit, and a sanitized build adds its own checks.
+// Gives every shape zero, negative, tiny, huge, NaN and infinite arguments and odd counts, and
+// index builders that refuse. A call that never returns ends in the test's time limit, and a
+// sanitized build adds its own checks.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,7 @@
 #include "support/ErrorLog.h"
 #include "support/MeshChecks.h"
 #include "support/Tessellated.h"
-#include "vek/curves/ListOfCurves.h"
-#include "vek/curves/NurbsCurve.h"
-#include "vek/surfaces/XPlane.h"
+#include "vek/Vek.h"
 
 namespace VEK::Objects {
 namespace {
@@ -83,6 +84,60 @@ void ForEachShapeAndOddity(int saneCount, auto sweep) {
     }
 }
 
+/// A call that draws a shape into a pair of builders, and what it answers, where it answers.
+struct Drawing {
+    std::string call;
+    std::function<std::optional<bool>(IVertexBufferBuilder*, IIndexBufferBuilder*)> draw;
+};
+
+/// Every call of `shape` that writes indices, each with the arguments that a host would give it.
+template <class T>
+std::vector<Drawing> DrawingsOf(ARefCounted* shape) {
+    using Answer = std::optional<bool>;
+    std::vector<Drawing> drawings;
+    const auto add = [&drawings](std::string call, auto* found, auto draw) {
+        if (!found) return;
+        const auto drawFound = [found, draw](auto* vb, auto* ib) { return draw(*found, vb, ib); };
+        drawings.push_back({std::move(call), drawFound});
+    };
+    for (const ETessellateMode mode : {kFilled, kWireframe, kWireGrid}) {
+        add("SamplePoints in mode " + std::to_string(mode), dynamic_cast<APrimitive*>(shape),
+            [mode](const APrimitive& primitive, auto* vb, auto* ib) -> Answer {
+                const Request request{.mode = mode};
+                const APrimitiveContext ctx = request.Context();
+                return primitive.SamplePoints(vb, ib, request.CountsFor(primitive), &ctx);
+            });
+    }
+    add("GetSamplePoints", dynamic_cast<Surface<T>*>(shape),
+        [](const Surface<T>& surface, auto* vb, auto* ib) -> Answer {
+            return surface.GetSamplePoints(vb, ib, 8, 8, {}, false);
+        });
+    add("GetSamplePoints", dynamic_cast<Curve<T>*>(shape),
+        [](const Curve<T>& curve, auto* vb, auto* ib) -> Answer {
+            return curve.GetSamplePoints(vb, ib, 8, {});
+        });
+    add("GetSamplePoints", dynamic_cast<Image<T>*>(shape),
+        [](const Image<T>& image, auto* vb, auto* ib) -> Answer {
+            return image.GetSamplePoints(vb, ib, 1.0f, {});
+        });
+    add("Acquire", dynamic_cast<ArrowHead2D<T>*>(shape),
+        [](const ArrowHead2D<T>& head, auto* vb, auto* ib) -> Answer {
+            _ArrayList<IVertexBufferBuilder*> vertexBuilders;
+            _ArrayList<IIndexBufferBuilder*> indexBuilders;
+            vertexBuilders.Add(vb);
+            indexBuilders.Add(ib);
+            head.Acquire(vertexBuilders, indexBuilders);
+            return std::nullopt;
+        });
+    const auto drawArrows = [](const auto& arrows, auto* vb, auto* ib) -> Answer {
+        arrows.GetSamplePoints(vb, ib, 8, 4, {}, false);
+        return std::nullopt;
+    };
+    add("GetSamplePoints", dynamic_cast<ArrowHead3D<T>*>(shape), drawArrows);
+    add("GetSamplePoints", dynamic_cast<Tripod<T>*>(shape), drawArrows);
+    return drawings;
+}
+
 template <class T>
 class HostileInput : public testing::Test {
     const ErrorLog mExpectedReports;
@@ -104,6 +159,51 @@ TYPED_TEST(HostileInput, OrdinaryArgumentsGiveDrawingsAndNoReport) {
     }
     EXPECT_THAT(undrawn, testing::ElementsAre("Ray", "XLine", "XPlaneSet", "Point", "PointArray"));
     EXPECT_THAT(log.Messages(), testing::IsEmpty());
+}
+
+// A host's mapped buffer refuses what has no room: the shape stops there and says so.
+TYPED_TEST(HostileInput, ARefusedIndexEndsTheDrawingAndFailsIt) {
+    using testing::ElementsAreArray;
+    std::vector<std::pair<std::string, AnyShape>> shapes;
+    for (const auto& maker : ShapeMakers<TypeParam>()) {
+        shapes.emplace_back(maker.name, MakeOrdinary(maker));
+    }
+    // At its own counts, as a host draws it: 64 x 64 vertices.
+    shapes.emplace_back("UnitSphere", New<Sphere<TypeParam>>(vec3<TypeParam>(), 1));
+
+    std::vector<std::string> indexed;
+    for (const auto& [name, shape] : shapes) {
+        // A mesh's indices are written by the host's own class.
+        if (dynamic_cast<VekMesh<TypeParam>*>(shape.Get())) continue;
+        for (const auto& [call, draw] : DrawingsOf<TypeParam>(shape.Get())) {
+            SCOPED_TRACE(testing::Message() << name << ", " << call);
+            Recorder roomy;
+            const std::optional<bool> whole = draw(&roomy.vb, &roomy.ib);
+            const std::vector<unsigned>& all = roomy.mesh.indices;
+            if (all.empty()) continue;
+            if (indexed.empty() || indexed.back() != name) indexed.push_back(name);
+            EXPECT_NE(whole, false);
+
+            for (const int room : {0, static_cast<int>(all.size() / 2)}) {
+                SCOPED_TRACE(testing::Message() << "room for " << room);
+                RecordedMesh cut;
+                RecordingVertexBuilder vb(cut);
+                LimitedIndexBuilder ib(cut, room);
+                const std::optional<bool> answer = draw(&vb, &ib);
+                EXPECT_EQ(answer, whole ? std::optional(false) : std::nullopt);
+                EXPECT_EQ(ib.Refusals(), 1);
+                EXPECT_EQ(ib.CallsAfterRefusal(), 0);
+                EXPECT_THAT(cut.indices,
+                            ElementsAreArray(all.begin(), all.begin() + std::ssize(cut.indices)));
+            }
+        }
+    }
+    EXPECT_THAT(indexed,
+                testing::ElementsAre(
+                    "ListOfCurves", "BoundedPlane", "XPlane", "Disk", "DiskThroughPoints", "Sphere",
+                    "Torus", "BezierSurface", "BSplineSurface", "RationalBSplineSurface",
+                    "NurbsSurface", "Box", "TruncatedCone", "Cone", "Cylinder", "DotArrowHead",
+                    "DiamondArrowHead", "ArrowHead3D", "Tripod", "ImageOnSurface", "UnitSphere"));
 }
 
 TYPED_TEST(HostileInput, EachArgumentAlone) {

@@ -107,6 +107,54 @@ private:
     std::optional<EPrimitiveType>& mType;
 };
 
+/// Has room for so many indices, as a mapped buffer has, and refuses what does not fit. It counts
+/// the refusals, and the calls of primitives that come after the first of them.
+class LimitedIndexBuilder : public RecordingIndexBuilder {
+public:
+    LimitedIndexBuilder(RecordedMesh& mesh, int room) : RecordingIndexBuilder(mesh), mRoom(room) {}
+
+    int Refusals() const { return mRefusals; }
+    int CallsAfterRefusal() const { return mCallsAfterRefusal; }
+
+    void SetPrimitiveType(EPrimitiveType type) override {
+        Note();
+        RecordingIndexBuilder::SetPrimitiveType(type);
+    }
+    bool AddTriangle(unsigned a, unsigned b, unsigned c) override {
+        return Note() && Fits(3) && RecordingIndexBuilder::AddTriangle(a, b, c);
+    }
+    bool AddIndex(unsigned index) override {
+        return Note() && Fits(1) && RecordingIndexBuilder::AddIndex(index);
+    }
+    bool AddIndices(int start, int count, const unsigned short* source, unsigned base) override {
+        return Note() && Fits(count) &&
+               RecordingIndexBuilder::AddIndices(start, count, source, base);
+    }
+    bool AddIndices(int start, int count, const unsigned* source, unsigned base) override {
+        return Note() && Fits(count) &&
+               RecordingIndexBuilder::AddIndices(start, count, source, base);
+    }
+    int IndexCount() const override {
+        Note();
+        return RecordingIndexBuilder::IndexCount();
+    }
+
+private:
+    bool Note() const {
+        if (mRefusals > 0) ++mCallsAfterRefusal;
+        return true;
+    }
+    bool Fits(int count) {
+        if (RecordingIndexBuilder::IndexCount() + count <= mRoom) return true;
+        ++mRefusals;
+        return false;
+    }
+
+    int mRoom;
+    int mRefusals = 0;
+    mutable int mCallsAfterRefusal = 0;
+};
+
 /// A mesh with the two builders that write it: `shape.GetSamplePoints(&out.vb, &out.ib, ...)`.
 struct Recorder {
     explicit Recorder(unsigned channels = kAllChannels) : vb(mesh, channels), ib(mesh) {}

@@ -62,6 +62,23 @@ TEST(GridIndexing, AGridWithoutCellsStillSetsTheType) {
     }
 }
 
+TEST(GridIndexing, ANegativeFirstIndexWritesNothingAndFails) {
+    for (const ETessellateMode mode : {kFilled, kWireframe, kWireGrid}) {
+        for (const int columns : {2, 1}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << columns << " columns");
+            const APrimitiveContext ctx = Request{.mode = mode}.Context();
+            Recorder out;
+            EXPECT_FALSE(GridIndexer(columns, 2, -1).Write(out.ib, &ctx));
+            EXPECT_FALSE(GridIndexer(columns, 2, INT_MIN, GridIndexer::kMirrored)
+                             .WriteTriangles(out.ib, &ctx));
+            EXPECT_FALSE(
+                ProbeSurface<float>().ComputeIndexBuffer(columns, 2, -1, nullptr, &out.ib, &ctx));
+            EXPECT_TRUE(out.mesh.indices.empty());
+            EXPECT_EQ(out.mesh.type, ProbeSurface<float>().PrimitiveType(&ctx));
+        }
+    }
+}
+
 template <class T>
 class SurfaceBase : public testing::Test {};
 TYPED_TEST_SUITE(SurfaceBase, Precisions);

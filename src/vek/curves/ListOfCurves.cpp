@@ -6,6 +6,7 @@
 #include "vek/primitives/APrimitiveContext.h"
 #include "vek/primitives/IIndexBufferBuilder.h"
 #include "vek/primitives/IVertexBufferBuilder.h"
+#include "vek/primitives/detail/WatchedIndexBuilder.h"
 
 namespace VEK::Objects {
 namespace {
@@ -31,15 +32,17 @@ private:
     const ParamInterval<T> mWhole;
 };
 
-/// Writes the index pairs that draw the vertices [first, end) as `type` does without indices.
-void AddPairs(IIndexBufferBuilder& ib, EPrimitiveType type, int first, int end) {
-    if (type != kLineStrip && type != kLines) return;
+/// Writes the index pairs that draw the vertices [first, end) as `type` does without indices. False
+/// at the first pair that `ib` refuses.
+bool AddPairs(IIndexBufferBuilder& ib, EPrimitiveType type, int first, int end) {
+    if (type != kLineStrip && type != kLines) return true;
     const int stride = type == kLines ? 2 : 1;
     for (int vertex = first; vertex < end - 1; vertex += stride) {
         const unsigned from = vertex;
         const unsigned pair[] = {from, from + 1};
-        ib.AddIndices(0, 2, pair, 0);
+        if (!ib.AddIndices(0, 2, pair, 0)) return false;
     }
+    return true;
 }
 
 /// Appends both indices or neither.
@@ -97,23 +100,27 @@ bool ListOfCurves<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder
         if (!isDrawn) continue;
 
         const NarrowedInterval part(member->Interval(), std::max<T>(from, 0), std::min<T>(to, 1));
-        SampleAsLines(*member, *vb, *ib, counts, ctx);
+        if (!SampleAsLines(*member, *vb, *ib, counts, ctx)) return false;
     }
     return true;
 }
 
 template <class T>
-void ListOfCurves<T>::SampleAsLines(const Curve<T>& member, IVertexBufferBuilder& vb,
+bool ListOfCurves<T>::SampleAsLines(const Curve<T>& member, IVertexBufferBuilder& vb,
                                     IIndexBufferBuilder& ib, ListOfInts& counts,
                                     const APrimitiveContext* ctx) {
     const int firstVertex = vb.VertexCount();
     const int indicesBefore = ib.IndexCount();
     member.ActiveSamplingCount(counts, ctx);
-    member.SamplePointsInList(&vb, &ib, counts, ctx);
-    if (ib.IndexCount() > indicesBefore) return;
+    // A member answers false also where it has nothing to draw, so its refusals are watched for.
+    detail::WatchedIndexBuilder watched(ib);
+    member.SamplePointsInList(&vb, &watched, counts, ctx);
+    if (watched.IsRefused()) return false;
+    if (ib.IndexCount() > indicesBefore) return true;
 
-    AddPairs(ib, member.PrimitiveType(ctx), firstVertex, vb.VertexCount());
+    if (!AddPairs(ib, member.PrimitiveType(ctx), firstVertex, vb.VertexCount())) return false;
     ib.SetPrimitiveType(kLines);
+    return true;
 }
 
 template <class T>

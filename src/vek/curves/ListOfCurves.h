@@ -41,7 +41,8 @@ public:
 
     /// Draws each member with its own count, all relative to one origin, and does not join one to
     /// the next. Both builders are needed. A member's interval is narrowed while it is drawn, so no
-    /// other thread may use it meanwhile.
+    /// other thread may use it meanwhile. The drawing stops, false, at the first index that `ib`
+    /// refuses; a member's other failures only leave it out.
     bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts& counts,
                       const APrimitiveContext* ctx) const override;
 
@@ -55,7 +56,8 @@ public:
     void GetSampleLines(ListOfPoints3D<T>& points, ListOfInts& indices) const;
 
 private:
-    static void SampleAsLines(const Curve<T>& member, IVertexBufferBuilder& vb,
+    /// False where `ib` refuses an index, after which it is called no more.
+    static bool SampleAsLines(const Curve<T>& member, IVertexBufferBuilder& vb,
                               IIndexBufferBuilder& ib, ListOfInts& counts,
                               const APrimitiveContext* ctx);
 };

@@ -52,9 +52,8 @@ void ArrowHead2D<T>::Acquire(const _ArrayList<IVertexBufferBuilder*>& vertexBuil
     const auto& pieces = mShape->ListOfBuffers();
     const int count = std::min({pieces.Count(), vertexBuilders.Count(), indexBuilders.Count()});
     for (int i = 0; i < count; ++i) {
-        if (vertexBuilders[i] && indexBuilders[i]) {
-            Write(*pieces[i], *vertexBuilders[i], *indexBuilders[i]);
-        }
+        const bool isWritable = vertexBuilders[i] && indexBuilders[i];
+        if (isWritable && !Write(*pieces[i], *vertexBuilders[i], *indexBuilders[i])) return;
     }
 }
 
@@ -80,14 +79,17 @@ vec3<T> ArrowHead2D<T>::Place(const vec3<T>& shapePoint) const {
 }
 
 template <class T>
-void ArrowHead2D<T>::Write(const Piece& piece, IVertexBufferBuilder& vb,
+bool ArrowHead2D<T>::Write(const Piece& piece, IVertexBufferBuilder& vb,
                            IIndexBufferBuilder& ib) const {
     const VertexWriter out(vb, {});
     for (const vec3<T>& point : *piece.points) out.Add(Place(point), mNormal);
     if (piece.indices) {
-        for (const int index : *piece.indices) ib.AddIndex(index);
+        for (const int index : *piece.indices) {
+            if (!ib.AddIndex(index)) return false;
+        }
     }
     ib.SetPrimitiveType(piece.primitiveType);
+    return true;
 }
 
 VEK_INSTANTIATE_PRECISIONS(ArrowHead2D);

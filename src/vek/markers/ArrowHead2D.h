@@ -53,7 +53,8 @@ public:
     virtual SBox3 BoundingBox() const;
 
     /// Writes piece i into the two builders at i, and skips a piece that lacks either. Positions
-    /// are absolute. Indices count from the piece's first vertex, whatever the builder holds.
+    /// are absolute. Indices count from the piece's first vertex, whatever the builder holds. At
+    /// the first index that a builder refuses the writing stops, and no piece after it is written.
     virtual void Acquire(const _ArrayList<IVertexBufferBuilder*>& vertexBuilders,
                          const _ArrayList<IIndexBufferBuilder*>& indexBuilders) const;
 
@@ -79,7 +80,8 @@ private:
     }
 
     vec3<T> Place(const vec3<T>& shapePoint) const;
-    void Write(const Piece& piece, IVertexBufferBuilder& vb, IIndexBufferBuilder& ib) const;
+    /// False where `ib` refuses an index, after which it is called no more.
+    bool Write(const Piece& piece, IVertexBufferBuilder& vb, IIndexBufferBuilder& ib) const;
 
     mutable bool mIsDirty = true;
     ArrowHead2DRaw<T>* mShape;

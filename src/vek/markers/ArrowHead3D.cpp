@@ -1,8 +1,10 @@
 #include "vek/markers/ArrowHead3D.h"
 
 #include <cmath>
+#include <optional>
 
 #include "vek/memory/New.h"
+#include "vek/primitives/detail/WatchedIndexBuilder.h"
 
 namespace VEK::Objects {
 
@@ -38,7 +40,11 @@ template <class T>
 void ArrowHead3D<T>::GetSamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,
                                      int countV, const vec3<double>& offset,
                                      bool leftHanded) const {
+    // The head's answer is also false where memory runs out, and then the shaft is still drawn.
+    std::optional<detail::WatchedIndexBuilder> watched;
+    if (ib) ib = &watched.emplace(*ib);
     if (mHead) mHead->GetSamplePoints(vb, ib, countU, countV, offset, leftHanded);
+    if (watched && watched->IsRefused()) return;
     if (mShaft) mShaft->GetSamplePoints(vb, ib, countU, countV, offset, leftHanded);
 }
 

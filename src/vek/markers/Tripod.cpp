@@ -1,6 +1,9 @@
 #include "vek/markers/Tripod.h"
 
+#include <optional>
+
 #include "vek/memory/New.h"
+#include "vek/primitives/detail/WatchedIndexBuilder.h"
 
 namespace VEK::Objects {
 namespace {
@@ -42,9 +45,13 @@ void Tripod<T>::GetSampleCurves(ListOfCurves<T>& curves, int count) const {
 template <class T>
 void Tripod<T>::GetSamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,
                                 int countV, const vec3<double>& offset, bool leftHanded) const {
-    GetSamplePointsOnX(vb, ib, countU, countV, offset, leftHanded);
-    GetSamplePointsOnY(vb, ib, countU, countV, offset, leftHanded);
-    GetSamplePointsOnZ(vb, ib, countU, countV, offset, leftHanded);
+    std::optional<detail::WatchedIndexBuilder> watched;
+    if (ib) ib = &watched.emplace(*ib);
+    for (const auto part :
+         {&Tripod::GetSamplePointsOnX, &Tripod::GetSamplePointsOnY, &Tripod::GetSamplePointsOnZ}) {
+        if (watched && watched->IsRefused()) return;
+        (this->*part)(vb, ib, countU, countV, offset, leftHanded);
+    }
 }
 
 template <class T>

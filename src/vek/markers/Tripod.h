@@ -34,7 +34,8 @@ public:
 
     virtual void GetSampleCurves(ListOfCurves<T>& curves, int count) const;
 
-    /// Calls the three below, each of which is one arrow's `ArrowHead3D::GetSamplePoints`.
+    /// Calls the three below, each of which is one arrow's `ArrowHead3D::GetSamplePoints`, and
+    /// stops at the first index that `ib` refuses.
     virtual void GetSamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,
                                  int countV, const vec3<double>& offset, bool leftHanded) const;
     virtual void GetSamplePointsOnX(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,

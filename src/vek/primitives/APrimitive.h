@@ -52,7 +52,7 @@ public:
 
     /// Appends vertices, as floats relative to the active geometry offset, and the indices that
     /// join them. `counts` holds the samples for each parameter direction. False when there is
-    /// nothing to draw, or no room for it.
+    /// nothing to draw, or no room for it: the indices stop at the first that `ib` refuses.
     virtual bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
                               const ListOfInts& counts, const APrimitiveContext* ctx) const = 0;
 

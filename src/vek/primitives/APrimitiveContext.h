@@ -57,7 +57,8 @@ private:
 };
 
 /// A clone of `ctx`, or a default context for null, under which every primitive writes relative to
-/// `offset`. Empty when memory runs out.
+/// `offset`, except a NURBS curve, which writes absolute positions outside a curve list. Empty when
+/// memory runs out.
 VEK_API AutoPtr<APrimitiveContext> ContextWithOffset(const APrimitiveContext* ctx,
                                                      const vec3<double>& offset);
 

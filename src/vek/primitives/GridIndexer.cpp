@@ -29,54 +29,51 @@ GridIndexer::GridIndexer(int columns, int rows, int firstIndex, EOrientation ori
       mIsMirrored(orientation == kMirrored) {}
 
 template <class Visitor>
-void GridIndexer::ForEachCell(Visitor visit) const {
+bool GridIndexer::ForEachCell(Visitor visit) const {
+    // A negative index has no unsigned form that names a vertex.
+    if (mFirstIndex < 0) return false;
     // Locals stay in registers across the builder's calls.
     const unsigned columns = mColumns;
     const unsigned rows = mRows;
     for (unsigned row = 0; row + 1 < rows; ++row) {
-        const unsigned first = mFirstIndex + row * columns;
+        const unsigned first = static_cast<unsigned>(mFirstIndex) + row * columns;
         const unsigned last = first + columns - 1;
         for (unsigned a = first; a != last; ++a) {
-            visit(Cell{a, a + 1, a + columns, a + columns + 1, a + 1 == last, row + 2 == rows});
+            const Cell cell{a, a + 1, a + columns, a + columns + 1, a + 1 == last, row + 2 == rows};
+            if (!visit(cell)) return false;
         }
     }
+    return true;
 }
 
-void GridIndexer::Write(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const {
-    if (GridPrimitiveType(ctx) == kLines) {
-        WriteLines(ib, TessellateModeOf(ctx) == kWireframe);
-    } else {
-        WriteTriangles(ib, ctx);
-    }
+bool GridIndexer::Write(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const {
+    const bool isLines = GridPrimitiveType(ctx) == kLines;
+    return isLines ? WriteLines(ib, TessellateModeOf(ctx) == kWireframe) : WriteTriangles(ib, ctx);
 }
 
-void GridIndexer::WriteTriangles(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const {
+bool GridIndexer::WriteTriangles(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const {
     const bool leftHanded = ctx ? ctx->IsLeftHanded() : GlobalPrimitiveSetting::IsLeftHanded();
     const bool conventionsAgree = leftHanded == ObjModel::FrontIsCounterClockwise();
     if (conventionsAgree != mIsMirrored) {
-        ForEachCell([&ib](const Cell& cell) {
-            ib.AddTriangle(cell.a, cell.d, cell.c);
-            ib.AddTriangle(cell.a, cell.b, cell.d);
-        });
-    } else {
-        ForEachCell([&ib](const Cell& cell) {
-            ib.AddTriangle(cell.a, cell.c, cell.d);
-            ib.AddTriangle(cell.a, cell.d, cell.b);
+        return ForEachCell([&ib](const Cell& cell) {
+            return ib.AddTriangle(cell.a, cell.d, cell.c) && ib.AddTriangle(cell.a, cell.b, cell.d);
         });
     }
+    return ForEachCell([&ib](const Cell& cell) {
+        return ib.AddTriangle(cell.a, cell.c, cell.d) && ib.AddTriangle(cell.a, cell.d, cell.b);
+    });
 }
 
-void GridIndexer::WriteLines(IIndexBufferBuilder& ib, bool diagonals) const {
+bool GridIndexer::WriteLines(IIndexBufferBuilder& ib, bool diagonals) const {
     const auto line = [&ib](unsigned from, unsigned to) {
-        ib.AddIndex(from);
-        ib.AddIndex(to);
+        return ib.AddIndex(from) && ib.AddIndex(to);
     };
-    ForEachCell([&](const Cell& cell) {
-        line(cell.a, mIsMirrored ? cell.b : cell.c);
-        if (diagonals) line(cell.a, cell.d);
-        line(cell.a, mIsMirrored ? cell.c : cell.b);
-        if (cell.inLastColumn) line(cell.d, cell.b);
-        if (cell.inLastRow) line(cell.c, cell.d);
+    return ForEachCell([&](const Cell& cell) {
+        return line(cell.a, mIsMirrored ? cell.b : cell.c) &&
+               (!diagonals || line(cell.a, cell.d)) &&
+               line(cell.a, mIsMirrored ? cell.c : cell.b) &&
+               (!cell.inLastColumn || line(cell.d, cell.b)) &&
+               (!cell.inLastRow || line(cell.c, cell.d));
     });
 }
 

@@ -12,7 +12,8 @@ class IIndexBufferBuilder;
 VEK_API EPrimitiveType GridPrimitiveType(const APrimitiveContext* ctx);
 
 /// Joins the vertices of a grid that was written row by row, taking its cells in the same order.
-/// Setting the primitive type is left to the caller. A cell's corners are named
+/// Setting the primitive type is left to the caller. The writing stops at the first index that the
+/// builder refuses, and calls it no more; it then answers false. A cell's corners are named
 ///
 ///     a b    one row
 ///     c d    the next
@@ -27,25 +28,28 @@ public:
         kMirrored
     };
 
-    /// With fewer than two rows or columns there are no cells.
+    /// With fewer than two rows or columns there are no cells. `firstIndex`, the index of the
+    /// grid's first vertex, is not negative: a grid with a negative one writes nothing and answers
+    /// false.
     GridIndexer(int columns, int rows, int firstIndex, EOrientation orientation = kRegular);
 
     /// Triangles or lines, as the context's mode asks.
-    void Write(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const;
+    bool Write(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const;
 
     /// Two triangles for each cell, whatever the context's mode.
-    void WriteTriangles(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const;
+    bool WriteTriangles(IIndexBufferBuilder& ib, const APrimitiveContext* ctx) const;
 
 private:
     /// Every side once, and each cell's (a, d) where `diagonals` is set.
-    void WriteLines(IIndexBufferBuilder& ib, bool diagonals) const;
+    bool WriteLines(IIndexBufferBuilder& ib, bool diagonals) const;
 
+    /// Stops at the first cell that `visit` answers false for, and answers false.
     template <class Visitor>
-    void ForEachCell(Visitor visit) const;
+    bool ForEachCell(Visitor visit) const;
 
     unsigned mColumns;
     unsigned mRows;
-    unsigned mFirstIndex;
+    int mFirstIndex;
     bool mIsMirrored;
 };
 

@@ -6,7 +6,8 @@
 
 namespace VEK::Objects {
 
-/// The host's sink for indices. What changes the storage answers false when there is no room.
+/// The host's sink for indices. What changes the storage answers false when there is no room: a
+/// primitive calls it no more after that, and its drawing call answers false where it answers.
 ///
 /// Primitives call only `SetPrimitiveType`, `AddTriangle`, `AddIndex`, the 32-bit `AddIndices` and
 /// `IndexCount`. `SimpleIndexBufferBuilder` is a complete one.

@@ -120,7 +120,7 @@ bool Box<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
             if (!Face(*this, axis, side).Write(out, columns, rows)) return false;
             if (!ib) continue;
             ib->SetPrimitiveType(GridPrimitiveType(ctx));
-            GridIndexer(columns, rows, out.FirstIndex()).Write(*ib, ctx);
+            if (!GridIndexer(columns, rows, out.FirstIndex()).Write(*ib, ctx)) return false;
         }
     }
     return true;

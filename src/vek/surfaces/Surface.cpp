@@ -70,8 +70,7 @@ bool Surface<T>::ComputeIndexBuffer(int columns, int rows, int base, IVertexBuff
                                     IIndexBufferBuilder* ib, const APrimitiveContext* ctx) const {
     if (!ib) return true;
     ib->SetPrimitiveType(TessellateModeOf(ctx) == kWireGrid ? kLines : PrimitiveType(ctx));
-    GridIndexer(columns, rows, base).Write(*ib, ctx);
-    return true;
+    return GridIndexer(columns, rows, base).Write(*ib, ctx);
 }
 
 VEK_INSTANTIATE_PRECISIONS(Surface);

@@ -77,8 +77,10 @@ protected:
     ~Surface() override = default;
 
     /// Ends a `SamplePoints`: sets the type of `ib` and writes the `GridIndexer` indices of the
-    /// grid whose first vertex is `base`. A null `ib` is ignored. True; an override that answers
-    /// false fails the `SamplePoints`.
+    /// grid whose first vertex is `base`. A null `ib` is ignored. False where `ib` refuses an
+    /// index, after which it is called no more, and for a negative `base`; an override that
+    /// answers false fails the `SamplePoints`. Tori and the spline surfaces write their indices by
+    /// a loop of their own, which an override does not reach.
     virtual bool ComputeIndexBuffer(int columns, int rows, int base, IVertexBufferBuilder* vb,
                                     IIndexBufferBuilder* ib, const APrimitiveContext* ctx) const;
 

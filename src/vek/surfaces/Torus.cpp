@@ -23,14 +23,12 @@ bool HasUnitAxes(const Frame<T>& frame) {
     return isUnit(frame.x) && isUnit(frame.y) && isUnit(frame.z);
 }
 
-void WriteIndices(IIndexBufferBuilder& ib, const GridIndexer& grid, EPrimitiveType type,
+/// False where `ib` refuses an index, and then the type is not set.
+bool WriteIndices(IIndexBufferBuilder& ib, const GridIndexer& grid, EPrimitiveType type,
                   const APrimitiveContext* ctx) {
-    if (type == kLines) {
-        grid.Write(ib, ctx);
-    } else {
-        grid.WriteTriangles(ib, ctx);
-    }
-    ib.SetPrimitiveType(type);
+    const bool isWhole = type == kLines ? grid.Write(ib, ctx) : grid.WriteTriangles(ib, ctx);
+    if (isWhole) ib.SetPrimitiveType(type);
+    return isWhole;
 }
 
 }  // namespace
@@ -104,8 +102,7 @@ bool Torus<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     }
 
     const GridIndexer grid(columns, rows, out.FirstIndex(), GridIndexer::kMirrored);
-    if (ib) WriteIndices(*ib, grid, Torus::PrimitiveType(ctx), ctx);
-    return true;
+    return !ib || WriteIndices(*ib, grid, Torus::PrimitiveType(ctx), ctx);
 }
 
 template <class T>

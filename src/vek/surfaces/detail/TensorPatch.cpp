@@ -218,10 +218,12 @@ bool TensorPatch<T>::Tessellate(const SurfacePatch<T>& surface, bool samplesNorm
         if (!sampler.HasMemory()) return false;
         for (const T fraction : rows) sampler.WriteRow(fraction);
     }
-    if (ib) {
-        GridIndexer(columns.Count(), rows.Count(), out.FirstIndex()).WriteTriangles(*ib, ctx);
-        ib->SetPrimitiveType(kTriangles);
+    if (!ib) return true;
+    // A refusal leaves the type unset, as no call follows it.
+    if (!GridIndexer(columns.Count(), rows.Count(), out.FirstIndex()).WriteTriangles(*ib, ctx)) {
+        return false;
     }
+    ib->SetPrimitiveType(kTriangles);
     return true;
 }
 
