@@ -73,10 +73,10 @@ TEST(Heap, ReportsItsFailures) {
     DeleteHeap(heap);
     DeleteHeap(nullptr);
     DeleteHeap(heap);
-    EXPECT_THAT(log.Messages(),
-                testing::ElementsAre(L"Create heap failed.", L"Free memory from heap failed.",
-                                     L"Reallocate memory from heap failed.",
-                                     L"Destroy heap failed."));
+    EXPECT_THAT(
+        log.Messages(),
+        testing::ElementsAre(L"Create heap failed.", L"Free memory from heap failed.",
+                             L"Reallocate memory from heap failed.", L"Destroy heap failed."));
 }
 
 // Only a block that is not the heap's own is a fault: no room is an answer.

@@ -44,8 +44,8 @@ TEST(Unicode, ReplacesEachMalformedSequence) {
 TEST(Unicode, TellsMalformedTextFromAReplacementCharacter) {
     EXPECT_TRUE(IsUtf8("a\uFFFD\U0010FFFF"));
     EXPECT_TRUE(IsUtf8(""));
-    for (const char* malformed : {"\xFF", "a\x80", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80",
-                                  "\xF4\x90\x80\x80"}) {
+    for (const char* malformed :
+         {"\xFF", "a\x80", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
         EXPECT_FALSE(IsUtf8(malformed)) << malformed;
     }
 }

@@ -28,7 +28,9 @@ public:
     const std::filesystem::path& Path() const { return mPath; }
 
     /// The path of the folder's entry `name`.
-    std::filesystem::path operator/(const std::filesystem::path& name) const { return mPath / name; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const {
+        return mPath / name;
+    }
 
 private:
     std::filesystem::path mPath;

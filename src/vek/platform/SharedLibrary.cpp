@@ -244,10 +244,11 @@ std::pair<size_t, size_t> LibraryPathList(std::span<const Dl_serpath> entries) {
 /// do the library's run path and the system's directories after it, which the loader lists alike.
 void* LoadFromAbsoluteEntries(std::span<const Dl_serpath> entries, const char* name) {
     const Header* const own = OwnHeader();
-    const auto [listFirst, listEnd] = LibraryPathList(entries);
+    const std::pair<size_t, size_t> list = LibraryPathList(entries);
     const auto endOfList = [&](size_t entry) {
-        if (listFirst == listEnd) return entries.size();
-        return entry < listFirst ? listFirst : entry < listEnd ? listEnd : entries.size();
+        const auto [first, end] = list;
+        if (first == end) return entries.size();
+        return entry < first ? first : entry < end ? end : entries.size();
     };
     Path candidate;
     for (size_t entry = 0; entry < entries.size(); ++entry) {
