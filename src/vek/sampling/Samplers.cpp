@@ -60,8 +60,10 @@ bool HammersleySampler2::NextSample(float* out) {
     out[0] = detail::StratumCenter(mTaken++, mStrata);
     // The whole index: its low 32 bits mirrored behind the point, then the bits above them.
     const u64 index = ++mIndex;
-    out[1] = static_cast<float>(RandomUtilities::RandomVanDerCorput(index, 0) +
-                                RandomUtilities::RandomVanDerCorput(index >> 32, 0) * 0x1p-32);
+    const auto low = static_cast<long long>(index & 0xFFFFFFFF);
+    const auto high = static_cast<long long>(index >> 32);
+    out[1] = static_cast<float>(RandomUtilities::RandomVanDerCorput(low, 0) +
+                                RandomUtilities::RandomVanDerCorput(high, 0) * 0x1p-32);
     return true;
 }
 
