@@ -1,5 +1,6 @@
 #include "vek/sampling/Samplers.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <vector>
@@ -64,6 +65,75 @@ TEST(Samplers, TheGridIsTheNearestSquare) {
     EXPECT_EQ(Draw(sampler, 7).size(), 2u * 9);
     EXPECT_THAT(Draw(sampler, 0), Are({0.5, 0.5}));
     EXPECT_THAT(Draw(sampler, INT_MIN), Are({0.5, 0.5}));
+}
+
+/// Answers one half always, so that a jittered grid gives its cell centres exactly.
+class Middle : public RandomGeneratorDMC16 {
+public:
+    double Random() override { return 0.5; }
+    ARandomGenerator* Duplicate() const override { return New<Middle>(*this); }
+};
+
+/// The grids whose side follows from the total, the jittered one without its jitter.
+struct Grids {
+    Grids() {
+        const Owned<ARandomGenerator> previous(jittered.RandomGenerator());
+        jittered.RandomGenerator(New<Middle>());
+    }
+
+    UniformSampler2 uniform;
+    JitteredSampler2 jittered;
+    const struct {
+        const char* name;
+        ISampleGenerator& sampler;
+    } all[2] = {{"UniformSampler2", uniform}, {"JitteredSampler2", jittered}};
+};
+
+/// The x of the first point, the centre 0.5 / side of the first cell. Up to the largest side of an
+/// int total it tells each side from the next: they differ by 1 / side, far beyond float rounding.
+float FirstX(ISampleGenerator& sampler, int total) {
+    sampler.TotalSampleCount(total);
+    sampler.Reset();
+    float point[2] = {};
+    sampler.NextSample(point);
+    return point[0];
+}
+
+/// The totals whose rounded square root is `side`: side^2 - side < total <= side^2 + side.
+struct RootRange {
+    long long first, last;
+};
+RootRange TotalsOfSide(long long side) { return {side * side - side + 1, side * side + side}; }
+
+// The side is the square root of the total, rounded, for every total up to 2^22 + 2^12 and at both
+// ends of the totals of every side an int total has. The first is 2048, for 2048^2 + 2048.
+TEST(Samplers, TheGridHasTheRoundedRootOfItsTotalToASide) {
+    Grids grids;
+    for (const auto& [name, sampler] : grids.all) {
+        SCOPED_TRACE(name);
+        int misses = 0;
+        long long firstMiss = 0;
+        const auto check = [&](long long total, long long side) {
+            const float expected = static_cast<float>(0.5 / static_cast<double>(side));
+            if (FirstX(sampler, static_cast<int>(total)) == expected) return;
+            if (misses++ == 0) firstMiss = total;
+        };
+        long long side = 1;
+        for (long long total = 1; total <= (1 << 22) + (1 << 12); ++total) {
+            if (total > TotalsOfSide(side).last) ++side;
+            check(total, side);
+        }
+        for (side = 1; TotalsOfSide(side).first <= INT_MAX; ++side) {
+            const auto [first, last] = TotalsOfSide(side);
+            check(first, side);
+            check(std::min<long long>(last, INT_MAX), side);
+        }
+        EXPECT_EQ(side, 46342);  // INT_MAX has the side 46341
+        EXPECT_EQ(misses, 0) << "first wrong total " << firstMiss;
+
+        EXPECT_EQ(Draw(sampler, 4196352).size(), 2u * 2048 * 2048);
+        EXPECT_EQ(Draw(sampler, 2048 * 2048 + 2049).size(), 2u * 2049 * 2049);
+    }
 }
 
 TEST(Samplers, JitterIsAbsoluteOnTheLineAndScaledToTheCellInTheGrid) {

@@ -83,7 +83,7 @@ public:
     /// A walk that has ended.
     GridWalk() = default;
 
-    /// The grid with about `cellCount` cells, and at least one.
+    /// The grid whose side is the square root of `cellCount`, rounded, and at least 1.
     explicit GridWalk(int cellCount);
 
     float CellSize() const { return 1.0f / static_cast<float>(mCellsPerAxis); }
