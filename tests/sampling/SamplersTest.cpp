@@ -232,6 +232,30 @@ TEST(Samplers, KeepTheirSeeds) {
     EXPECT_EQ(Draw(sampler, 3), usual);
 }
 
+// Seeds that would hold the default generator at one value forever (0, and the fixed points
+// a 2^16 - 1 of its multipliers a) draw as its default seeds do.
+TEST(Samplers, SeedsThatWouldFixTheGeneratorDrawAsTheDefaults) {
+    const std::vector<unsigned> collapsing[] = {{0, 0}, {0}, {1179647999, 2025259007}};
+    for (const auto& seeds : collapsing) {
+        SCOPED_TRACE(testing::Message() << "seed " << seeds[0] << " of " << seeds.size());
+        JitteredSampler1 line, lineUsual;
+        RandomSampler2 scattered, scatteredUsual;
+        JitteredSampler2 grid, gridUsual;
+        const struct {
+            const char* name;
+            ISampleGenerator& seeded;
+            ISampleGenerator& usual;
+        } cases[] = {{"JitteredSampler1", line, lineUsual},
+                     {"RandomSampler2", scattered, scatteredUsual},
+                     {"JitteredSampler2", grid, gridUsual}};
+        for (const auto& [name, seeded, usual] : cases) {
+            SCOPED_TRACE(name);
+            seeded.SetSeeds(static_cast<int>(seeds.size()), seeds.data());
+            EXPECT_EQ(Draw(seeded, 100), Draw(usual, 100));
+        }
+    }
+}
+
 TEST(Samplers, AreNamedAfterTheirClass) {
     EXPECT_EQ(UniformSampler1().Name(), Intern(L"UniformSampler1"));
     EXPECT_EQ(JitteredSampler2().Name(), Intern(L"JitteredSampler2"));

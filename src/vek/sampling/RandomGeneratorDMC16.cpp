@@ -1,14 +1,28 @@
 #include "vek/sampling/RandomGeneratorDMC16.h"
 
 namespace VEK::Objects {
+namespace {
+
+/// Whether a generator with this multiplier, m, would stay on one value for ever from `state`. A
+/// step takes c 2^16 + x to m x + c, which is the state times 2^-16 modulo m 2^16 - 1; so the
+/// multiples of m 2^16 - 1 are the fixed points 0 and m 2^16 - 1 and the larger multiples that
+/// one step takes to the second, and every other state stays away from them.
+constexpr bool NeverMoves(unsigned state, unsigned multiplier) {
+    return state % (multiplier * 0x10000u - 1) == 0;
+}
+
+}  // namespace
 
 void RandomGeneratorDMC16::SetSeeds(int count, const unsigned* seeds) {
+    const RandomGeneratorDMC16 defaults;
     if (count == 0 || !seeds) {
-        *this = RandomGeneratorDMC16();
+        *this = defaults;
         return;
     }
     mZ = seeds[0];
     if (count > 1) mW = seeds[1];
+    if (NeverMoves(mZ, a)) mZ = defaults.mZ;
+    if (NeverMoves(mW, b)) mW = defaults.mW;
 }
 
 int RandomGeneratorDMC16::GetSeeds(int count, unsigned* seeds) const {

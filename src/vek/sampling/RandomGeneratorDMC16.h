@@ -11,7 +11,11 @@ class VEK_API RandomGeneratorDMC16 : public ARandomGenerator {
 public:
     static constexpr int kSeedCount = 2;
 
-    /// One seed leaves the second state alone; none, or null, restores the defaults.
+    /// One seed leaves the second state alone; none, or null, restores the defaults. A seed from
+    /// which its generator would give one value for ever takes that state's default instead, and
+    /// `GetSeeds` answers the default: these are the multiples of m 2^16 - 1 for its multiplier m,
+    /// so 0, 1179647999 and its double and triple for the first state, and 0, 2025259007 and its
+    /// double for the second.
     void SetSeeds(int count, const unsigned* seeds) override;
     int GetSeeds(int count, unsigned* seeds) const override;
     unsigned RandomInt() override;
