@@ -232,6 +232,19 @@ TEST(Samplers, KeepTheirSeeds) {
     EXPECT_EQ(Draw(sampler, 3), usual);
 }
 
+TEST(Samplers, WithoutSeedsQuasiRandomPointsStartAtIndexOne) {
+    const unsigned five = 5;
+    HammersleySampler2 hammersley;
+    HaltonSampler2 halton;
+    for (ISampleGenerator* sampler :
+         {static_cast<ISampleGenerator*>(&hammersley), static_cast<ISampleGenerator*>(&halton)}) {
+        sampler->SetSeeds(1, &five);
+        sampler->SetSeeds(0, nullptr);
+    }
+    EXPECT_THAT(Draw(hammersley, 2), Are({0.25, 0.5, 0.75, 0.25}));
+    EXPECT_THAT(Draw(halton, 2), Are({0.5, 1 / 3.0, 0.25, 2 / 3.0}));
+}
+
 // Seeds that would hold the default generator at one value forever (0, and the fixed points
 // a 2^16 - 1 of its multipliers a) draw as its default seeds do.
 TEST(Samplers, SeedsThatWouldFixTheGeneratorDrawAsTheDefaults) {
@@ -287,6 +300,27 @@ TYPED_TEST(AnySampler, ResetReplaysAndCopiesGoOnByThemselves) {
     EXPECT_EQ(clone->Name(), sampler.Name());
     EXPECT_EQ(clone->Attachments(), nullptr);
     clone->Delete();
+}
+
+// Seeds taken away leave none behind: the sampler draws as a new one does, a quasi-random one from
+// index 1 again, whichever way the host says "no seeds".
+TYPED_TEST(AnySampler, NoSeedsLeaveNoSeedBehind) {
+    const unsigned seeds[] = {5, 6};
+    const struct {
+        const char* name;
+        int count;
+        const unsigned* seeds;
+    } clearings[] = {{"none, null", 0, nullptr}, {"two, null", 2, nullptr}, {"none", 0, seeds}};
+    TypeParam unseeded;
+    const Coordinates fresh = Draw(unseeded, 4);
+    for (const auto& [how, count, given] : clearings) {
+        SCOPED_TRACE(how);
+        TypeParam sampler;
+        sampler.SetSeeds(2, seeds);
+        Draw(sampler, 4);
+        sampler.SetSeeds(count, given);
+        EXPECT_EQ(Draw(sampler, 4), fresh);
+    }
 }
 
 TYPED_TEST(AnySampler, ACloneIsWholeOrNull) {

@@ -31,7 +31,9 @@ void ASampleGenerator::RandomGenerator(ARandomGenerator* generator) {
 }
 
 void ASampleGenerator::SetSeeds(int count, const unsigned* seeds) {
-    mSeedCount = seeds ? std::min(count, kMaxSeeds) : 0;
+    // No seeds clear the stored ones, so that nothing of them lives on as the first seed.
+    mSeedCount = seeds ? std::clamp(count, 0, kMaxSeeds) : 0;
+    if (mSeedCount == 0) mSeeds.fill(0);
     std::copy_n(seeds, mSeedCount, mSeeds.begin());
     if (mGenerator) mGenerator->SetSeeds(count, seeds);
 }

@@ -30,7 +30,9 @@ public:
     /// The number of coordinates of a point.
     virtual int Dimension() const = 0;
 
-    /// Seeds the generator, and keeps up to four seeds for `Reset`.
+    /// Seeds the generator, and keeps up to four seeds for `Reset`. No seeds (a count of 0 or
+    /// less, or null) make the kept seeds zeros and their count 0: `Reset` then starts a
+    /// quasi-random sampler from index 1 again and hands the generator no seeds.
     virtual void SetSeeds(int count, const unsigned* seeds) = 0;
 
     /// Answers how many seeds the generator has (0 without one), and writes as many of the kept
