@@ -1,6 +1,8 @@
 #include "vek/containers/ArrayOfSets.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "containers/Model.h"
 #include "support/TestAllocator.h"
@@ -90,6 +92,28 @@ TEST(ArrayOfSets, SizesStayWithinTheMembers) {
             EXPECT_LE(array.GetSet(set) + array.GetSetSize(set), end) << "set " << set;
         }
         EXPECT_EQ(array.ComputeMaxSetSize(), std::ranges::max(sizes));
+    }
+}
+
+// The running sum is exact; only the offsets written are held within the ints, so sizes that
+// take it past INT_MAX or below INT_MIN and back give the true sum again.
+TEST(ArrayOfSets, OffsetsAreTheExactSumsHeldWithinTheInts) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        std::vector<int> sizes, offsets;
+    } cases[] = {
+        {{3, 0, 2}, {0, 3, 3}},
+        {{kMax, 1, -5, 0}, {0, kMax, kMax, kMax - 4}},
+        {{kMin, -1, 5, 0}, {0, kMin, kMin, kMin + 4}},
+        {{kMax, kMax, -kMax, -kMax, 3, 0}, {0, kMax, kMax, kMax, 0, 3}},
+        {{kMin, kMin, kMax, kMax, 2, 0}, {0, kMin, kMin, kMin, -2, 0}},
+    };
+    for (const auto& [sizes, offsets] : cases) {
+        SCOPED_TRACE(testing::PrintToString(sizes));
+        ArrayOfSets array(static_cast<int>(sizes.size()));
+        std::ranges::copy(sizes, array.GetOffsets().begin());
+        ArrayOfSets::ConvertSizesToOffsets(array.GetOffsets());
+        EXPECT_THAT(array.GetOffsets(), testing::ElementsAreArray(offsets));
     }
 }
 

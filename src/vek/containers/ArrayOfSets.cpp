@@ -52,12 +52,13 @@ int ArrayOfSets::ComputeMaxSetSize() const {
 }
 
 void ArrayOfSets::ConvertSizesToOffsets(ListOfInts& list) {
-    // Saturated, so that a sum beyond the ints cannot wrap round to an offset inside the members.
+    // The sum is exact (ints of an int count cannot leave 64 bits), and only what is written is
+    // held within the ints, so a sum beyond them cannot wrap round to an offset inside the members.
     constexpr i64 kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
     i64 sum = 0;
     for (int& entry : list) {
-        const int size = std::exchange(entry, static_cast<int>(sum));
-        sum = std::clamp(sum + size, kLeast, kMost);
+        const int size = std::exchange(entry, static_cast<int>(std::clamp(sum, kLeast, kMost)));
+        sum += size;
     }
 }
 

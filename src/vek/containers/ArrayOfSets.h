@@ -40,7 +40,9 @@ public:
     int GetSetSize(int set) const;
     int ComputeMaxSetSize() const;
 
-    /// Replaces each entry by the sum of the entries before it. A sum beyond `INT_MAX` stays there.
+    /// Replaces each entry by the sum of the entries before it, held within the ints: a sum
+    /// beyond `INT_MAX` or below `INT_MIN` is written as that bound, while the sum goes on
+    /// exactly, so the sizes that follow count from it.
     static void ConvertSizesToOffsets(ListOfInts& list);
 
     /// Makes room for exactly `memberCount` members, all 0. False, and nothing changes, for a
