@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "support/MeshChecks.h"
 #include "vek/curves/Circle.h"
 #include "vek/curves/ListOfCurves.h"
@@ -177,6 +179,33 @@ TEST(Torus, OutlineStaysInItsOwnFrame) {
                            {-3 * kX, 1, kY},
                            {3 * kY, 1, kX},
                            {-3 * kY, 1, kX}});
+}
+
+// The latitude count reads back as set; the longitude count as an int, so one beyond INT_MAX
+// reads as itself less 2^32. Drawing raises both to the least grid.
+TEST(Torus, CountsReadBackAsTheTypesOfTheirGetters) {
+    const struct {
+        unsigned count;
+        int longitudes;
+    } cases[] = {{0, 0},
+                 {40, 40},
+                 {INT_MAX, INT_MAX},
+                 {0x80000000u, INT_MIN},
+                 {3000000000u, -1294967296},
+                 {UINT_MAX, -1}};
+    Torus<float> torusF;
+    Torus<double> torusD;
+    for (const auto& [count, longitudes] : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
+        torusF.LatitudeNumber(count);
+        torusF.LongitudeNumber(count);
+        torusD.LatitudeNumber(count);
+        torusD.LongitudeNumber(count);
+        EXPECT_EQ(torusF.LatitudeNumber(), count);
+        EXPECT_EQ(torusD.LatitudeNumber(), count);
+        EXPECT_EQ(torusF.LongitudeNumber(), longitudes);
+        EXPECT_EQ(torusD.LongitudeNumber(), longitudes);
+    }
 }
 
 TEST(Torus, AssignmentLeavesTheIntervals) {

@@ -62,6 +62,51 @@ TEST(GridLocales, DistantCellsAreMergedIntoBlocks) {
     EXPECT_EQ(grid->GetLocale({std::numeric_limits<double>::infinity(), 0, 0}), nullptr);
 }
 
+// Cells count from the one centred within half a cell of the world's origin (at 30 for the
+// lattice through 1030 with cells of 100), each axis by itself. From 2^29 cells
+// out, blocks of 2^(k - 28) cells for distances in [2^k, 2^(k + 1)), numbered from multiples of
+// their length; at each power of two a locale keeps only half a cell: inside it on the positive
+// side, beyond it on the negative side (and at -2^29 also the cell inside).
+TEST(GridLocales, FarCellsMergeIntoBlocksThatDoubleAtEachPowerOfTwo) {
+    const Strategy unit(GridLocaleStrategy::MakeStrategy(1));
+    const Strategy wide(GridLocaleStrategy::MakeStrategy(100, {1030, 0, 0}, false));
+    const struct {
+        GridLocaleStrategy& grid;
+        double x, origin;
+    } cases[] = {
+        {*unit, 0x1p29 - 0.75, 0x1p29 - 1},
+        {*unit, 0x1p29 - 0.5, 0x1p29},
+        {*unit, 0x1p29 - 0.25, 0x1p29},
+        {*unit, 0x1p29, 0x1p29 + 0.5},
+        {*unit, 0x1p29 + 1.25, 0x1p29 + 0.5},
+        {*unit, 0x1p29 + 1.5, 0x1p29 + 2.5},
+        {*unit, 0x1p30 - 0.75, 0x1p30 - 1.5},
+        {*unit, 0x1p30 - 0.5, 0x1p30 + 0.5},
+        {*unit, 0x1p30, 0x1p30 + 1.5},
+        {*unit, 0x1p30 + 3.25, 0x1p30 + 1.5},
+        {*unit, 0x1p30 + 3.5, 0x1p30 + 5.5},
+        {*unit, 1e15, 1000000000622591.5},
+        {*unit, -0x1p29 + 0.25, -0x1p29},
+        {*unit, -0x1p29, -0x1p29 + 0.5},
+        {*unit, -0x1p29 - 0.5, -0x1p29 + 0.5},
+        {*unit, -0x1p29 - 0.75, -0x1p29 - 1.5},
+        {*unit, -0x1p30 + 0.25, -0x1p30 + 0.5},
+        {*unit, -0x1p30, -0x1p30 + 1.5},
+        {*unit, -0x1p30 - 0.5, -0x1p30 + 1.5},
+        {*unit, -0x1p30 - 0.75, -0x1p30 - 2.5},
+        {*wide, 30 + 100 * (0x1p29 - 0.25), 30 + 100 * 0x1p29},
+        {*wide, 30 + 100 * 0x1p29, 30 + 100 * (0x1p29 + 0.5)},
+    };
+    for (const auto& [grid, x, origin] : cases) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << "x " << x);
+        EXPECT_EQ(grid.GetLocale({x, 0.25, -0.25})->LocaleOrigin(), Point(origin, 0, 0));
+    }
+    // A far locale is a box: long along the far axis, one cell across the others.
+    ALocale* const far = unit->GetLocale({0x1p29, 0.4, 0});
+    EXPECT_EQ(unit->GetLocale({0x1p29 + 1.25, -0.4, 0}), far);
+    EXPECT_NE(unit->GetLocale({0x1p29, 0.6, 0}), far);
+}
+
 bool IsFinite(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }

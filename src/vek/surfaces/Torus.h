@@ -39,7 +39,9 @@ public:
     const vec3<T>& AxisOfSymmetry() const { return mAxis; }
     void AxisOfSymmetry(const vec3<T>& axis) { mAxis = axis; }
 
-    /// The sampling counts along u and along v.
+    /// The sampling counts along u and along v, stored as ints. `LatitudeNumber` reads back the
+    /// count as set; `LongitudeNumber` reads it as an int, so a count beyond `INT_MAX` reads as
+    /// itself less 2^32 (`UINT_MAX` as -1). A count beyond `INT_MAX` draws as 3, the least.
     unsigned LatitudeNumber() const { return this->SamplingCountU(); }
     void LatitudeNumber(unsigned count) { this->SamplingCountU(static_cast<int>(count)); }
     int LongitudeNumber() const { return this->SamplingCountV(); }
