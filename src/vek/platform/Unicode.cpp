@@ -74,16 +74,6 @@ char32_t TakeUtf8(std::string_view& text) {
 
 }  // namespace
 
-char32_t TakeCodePoint(std::wstring_view& text) noexcept {
-    const auto first = static_cast<char32_t>(text.front());
-    text.remove_prefix(1);
-    const char32_t second = text.empty() ? 0 : static_cast<char32_t>(text.front());
-    if (!IsHighSurrogate(first) || !IsLowSurrogate(second)) return first;
-    text.remove_prefix(1);
-    return kFirstSupplementary + ((first - kFirstHighSurrogate) << kSurrogateBits) +
-           (second - kFirstLowSurrogate);
-}
-
 size_t EncodeUtf16(char32_t codePoint, wchar_t (&units)[2]) noexcept {
     if (codePoint > kLastCodePoint) codePoint = kReplacementCharacter;
     if (codePoint < kFirstSupplementary) {
@@ -96,8 +86,52 @@ size_t EncodeUtf16(char32_t codePoint, wchar_t (&units)[2]) noexcept {
     return 2;
 }
 
+size_t Utf8Length(char32_t c) {
+    if (!IsCharacter(c)) c = kReplacementCharacter;
+    return 1 + (c >= kFirstTrail) + (c >= 0x800) + (c >= kFirstSupplementary);
+}
+
+/// Writes the bytes of a character that has room, and answers how many they are.
+size_t StoreUtf8(char32_t c, char* out) {
+    if (!IsCharacter(c)) c = kReplacementCharacter;
+    if (c < kFirstTrail) {
+        *out = static_cast<char>(c);
+        return 1;
+    }
+    constexpr unsigned kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0};
+    const int trails = 1 + (c >= 0x800) + (c >= kFirstSupplementary);
+    *out++ = static_cast<char>(kLeadMarks[trails] | c >> (trails * kTrailBits));
+    for (int shift = (trails - 1) * kTrailBits; shift >= 0; shift -= kTrailBits) {
+        *out++ = static_cast<char>(kFirstTrail | (c >> shift & kTrailMask));
+    }
+    return static_cast<size_t>(trails) + 1;
+}
+
 size_t WideToUtf8(std::wstring_view text, char* out, size_t size) noexcept {
-    CountingWriter<char> writer{out, out ? size : 0};
+    constexpr size_t kMostForAUnit = 3;
+    size_t count = 0;
+    // While the room left holds three bytes for every unit left, a character needs no look at the
+    // room: a pair of units takes four bytes and any other unit at most three. Only a whole code
+    // point above U+FFFF in one unit takes four, and `slack` counts how many of those still fit.
+    if (out && size / kMostForAUnit >= text.size()) {
+        size_t slack = size - kMostForAUnit * text.size();
+        while (!text.empty()) {
+            const size_t units = text.size();
+            const char32_t c = TakeCodePoint(text);
+            const bool wideSingle =
+                c >= kFirstSupplementary && units - text.size() == 1 && c <= kLastCodePoint;
+            if (wideSingle && slack-- == 0) {
+                text = {text.data() - 1, text.size() + 1};
+                break;
+            }
+            count += StoreUtf8(c, out + count);
+        }
+    }
+    if (!out) {
+        while (!text.empty()) count += Utf8Length(TakeCodePoint(text));
+        return count;
+    }
+    CountingWriter<char> writer{out, size, count};
     while (!text.empty()) PutUtf8(TakeCodePoint(text), writer);
     return writer.count;
 }
