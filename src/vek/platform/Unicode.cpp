@@ -1,5 +1,6 @@
 #include "vek/platform/Unicode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -15,6 +16,7 @@ constexpr int kTrailBits = 6;
 constexpr unsigned kTrailMask = 0x3F;
 constexpr unsigned kFirstTrail = 0x80;
 constexpr unsigned kLastTrail = 0xBF;
+constexpr size_t kLongestUtf8 = 4;
 
 bool IsHighSurrogate(char32_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
 bool IsLowSurrogate(char32_t c) { return c >= kFirstLowSurrogate && c <= kLastSurrogate; }
@@ -86,54 +88,72 @@ size_t EncodeUtf16(char32_t codePoint, wchar_t (&units)[2]) noexcept {
     return 2;
 }
 
-size_t Utf8Length(char32_t c) {
-    if (!IsCharacter(c)) c = kReplacementCharacter;
-    return 1 + (c >= kFirstTrail) + (c >= 0x800) + (c >= kFirstSupplementary);
+/// The bytes of a unit alone: U+FFFD for a surrogate and for a value beyond the last.
+size_t Utf8Size(char32_t unit) {
+    const bool wide = unit >= kFirstSupplementary && unit <= kLastCodePoint;
+    return 1 + (unit >= kFirstTrail ? 1 : 0) + (unit >= 0x800 ? 1 : 0) + (wide ? 1 : 0);
 }
 
-/// Writes the bytes of a character that has room, and answers how many they are.
-size_t StoreUtf8(char32_t c, char* out) {
-    if (!IsCharacter(c)) c = kReplacementCharacter;
+/// Counted a unit at a time without a branch: a pair of surrogates, which alone would take three
+/// bytes each, takes four together.
+size_t Utf8Size(std::wstring_view text) {
+    constexpr size_t kPairSaves = 2;
+    if (text.empty()) return 0;
+    size_t count = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto unit = static_cast<char32_t>(text[i]);
+        const auto next = static_cast<char32_t>(text[i + 1]);
+        count += Utf8Size(unit) - (IsHighSurrogate(unit) && IsLowSurrogate(next) ? kPairSaves : 0);
+    }
+    return count + Utf8Size(static_cast<char32_t>(text.back()));
+}
+
+/// Writes the bytes of a character that has room, and answers how many they are. Each length has a
+/// straight path of its own, which keeps the loop around it predictable.
+[[gnu::always_inline]] inline size_t StoreUtf8(char32_t c, char* out) {
+    const auto trail = [](char32_t bits) {
+        return static_cast<char>(kFirstTrail | (bits & kTrailMask));
+    };
     if (c < kFirstTrail) {
-        *out = static_cast<char>(c);
+        out[0] = static_cast<char>(c);
         return 1;
     }
-    constexpr unsigned kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0};
-    const int trails = 1 + (c >= 0x800) + (c >= kFirstSupplementary);
-    *out++ = static_cast<char>(kLeadMarks[trails] | c >> (trails * kTrailBits));
-    for (int shift = (trails - 1) * kTrailBits; shift >= 0; shift -= kTrailBits) {
-        *out++ = static_cast<char>(kFirstTrail | (c >> shift & kTrailMask));
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | c >> kTrailBits);
+        out[1] = trail(c);
+        return 2;
     }
-    return static_cast<size_t>(trails) + 1;
+    if (c >= kFirstSupplementary && c <= kLastCodePoint) {
+        out[0] = static_cast<char>(0xF0 | c >> (3 * kTrailBits));
+        out[1] = trail(c >> (2 * kTrailBits));
+        out[2] = trail(c >> kTrailBits);
+        out[3] = trail(c);
+        return 4;
+    }
+    if (!IsCharacter(c)) c = kReplacementCharacter;
+    out[0] = static_cast<char>(0xE0 | c >> (2 * kTrailBits));
+    out[1] = trail(c >> kTrailBits);
+    out[2] = trail(c);
+    return 3;
 }
 
 size_t WideToUtf8(std::wstring_view text, char* out, size_t size) noexcept {
-    constexpr size_t kMostForAUnit = 3;
     size_t count = 0;
-    // While the room left holds three bytes for every unit left, a character needs no look at the
-    // room: a pair of units takes four bytes and any other unit at most three. Only a whole code
-    // point above U+FFFF in one unit takes four, and `slack` counts how many of those still fit.
-    if (out && size / kMostForAUnit >= text.size()) {
-        size_t slack = size - kMostForAUnit * text.size();
-        while (!text.empty()) {
-            const size_t units = text.size();
-            const char32_t c = TakeCodePoint(text);
-            const bool wideSingle =
-                c >= kFirstSupplementary && units - text.size() == 1 && c <= kLastCodePoint;
-            if (wideSingle && slack-- == 0) {
-                text = {text.data() - 1, text.size() + 1};
-                break;
-            }
+    if (!out) return Utf8Size(text);
+    // The room is looked at once a character, not once a byte: a character is written whole while
+    // four bytes are left, and byte by byte only near the end of the room.
+    while (!text.empty()) {
+        const char32_t c = TakeCodePoint(text);
+        if (count + kLongestUtf8 <= size) {
             count += StoreUtf8(c, out + count);
+            continue;
         }
+        char bytes[kLongestUtf8];
+        const size_t length = StoreUtf8(c, bytes);
+        if (count < size) std::copy_n(bytes, std::min(length, size - count), out + count);
+        count += length;
     }
-    if (!out) {
-        while (!text.empty()) count += Utf8Length(TakeCodePoint(text));
-        return count;
-    }
-    CountingWriter<char> writer{out, size, count};
-    while (!text.empty()) PutUtf8(TakeCodePoint(text), writer);
-    return writer.count;
+    return count;
 }
 
 size_t Utf8ToWide(std::string_view text, wchar_t* out, size_t size) noexcept {

@@ -440,7 +440,14 @@ auto BasicKString<T>::GetToken(int index, const T* delimiters) const -> String {
 
 template <class T>
 int BasicKString<T>::Find(const T* text, size_t start) const {
-    return text ? PositionOf(detail::Search(From(start), text)) : 0;
+    return text ? PositionOf(Search(start, text)) : 0;
+}
+
+template <class T>
+const T* BasicKString<T>::Search(size_t start, const T* text) const {
+    const View rest = Text().substr(std::min(start, mLength));
+    const size_t found = detail::SearchVisible(rest, text);
+    return found == View::npos ? nullptr : rest.data() + found;
 }
 
 template <class T>
@@ -461,7 +468,7 @@ int BasicKString<T>::ReverseFind(T ch) const {
 template <class T>
 bool BasicKString<T>::FindAndReplace(const T* find, const T* replacement, size_t start) {
     if (!find || !replacement) return false;
-    const T* const found = detail::Search(From(start), find);
+    const T* const found = Search(start, find);
     if (!found) return false;
 
     const auto position = static_cast<size_t>(found - mBuffer);

@@ -101,12 +101,16 @@ HashedLength HashText(const T* text, Fold fold = {}) {
     return result;
 }
 
-inline const char* Search(const char* text, const char* part) { return std::strstr(text, part); }
-/// The runtime's `wcsstr` takes a unit a step; a view's search finds the first unit by `wmemchr`.
-inline const wchar_t* Search(const wchar_t* text, const wchar_t* part) {
-    const std::wstring_view view(text);
-    const size_t found = view.find(part);
-    return found == view.npos ? nullptr : text + found;
+/// The first `part` in the text up to its first terminator, as an index into `text`, or npos.
+///
+/// The whole text is searched, which needs no pass to find the terminator, and an answer is
+/// checked afterwards: a terminator before it hides it and all that follows, and the part, being
+/// terminated, holds none itself.
+template <class T>
+size_t SearchVisible(std::basic_string_view<T> text, const T* part) {
+    const size_t found = text.find(part);
+    if (found == text.npos || !std::char_traits<T>::find(text.data(), found, T())) return found;
+    return text.npos;
 }
 
 inline const char* Search(const char* text, char ch) { return std::strchr(text, ch); }
