@@ -1,11 +1,14 @@
 #include "vek/platform/PrivateHeap.h"
 
+#include <sys/single_threaded.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace VEK::Platform {
 namespace {
@@ -19,6 +22,32 @@ size_t MachineMemory() { return static_cast<size_t>(sysconf(_SC_PHYS_PAGES)) * g
 
 /// The runtime may answer null to a request for nothing.
 size_t AtLeastOneByte(size_t size) { return std::max<size_t>(size, 1); }
+
+/// Holds a heap's table. Taking it is one exchange and giving it back one store, half of what a
+/// mutex costs. While the process has one thread there is nobody to keep out, and no thread can
+/// start before the call that takes the lock has returned, so then it takes nothing at all, as the
+/// runtime's own allocator does.
+class TableLock {
+public:
+    explicit TableLock(std::atomic<bool>& busy) : mBusy(__libc_single_threaded ? nullptr : &busy) {
+        constexpr int kSpins = 64;
+        if (!mBusy) return;
+        while (mBusy->exchange(true, std::memory_order_acquire)) {
+            for (int spin = 0; mBusy->load(std::memory_order_relaxed); ++spin) {
+                if (spin >= kSpins) std::this_thread::yield();
+            }
+        }
+    }
+    ~TableLock() {
+        if (mBusy) mBusy->store(false, std::memory_order_release);
+    }
+
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+
+private:
+    std::atomic<bool>* mBusy;
+};
 
 /// Blocks are aligned, so their low bits say nothing; a multiplication spreads the rest.
 size_t Hash(const void* block) {
@@ -103,7 +132,7 @@ void PrivateHeap::Erase(size_t slot) {
 }
 
 void* PrivateHeap::Allocate(size_t size) noexcept {
-    const std::lock_guard lock(mMutex);
+    const TableLock lock(mBusy);
     if (size > mRoom || !ReserveOne()) return nullptr;
     void* const block = std::malloc(AtLeastOneByte(size));
     if (!block) return nullptr;
@@ -114,7 +143,7 @@ void* PrivateHeap::Allocate(size_t size) noexcept {
 
 void* PrivateHeap::Reallocate(void* block, size_t size) noexcept {
     if (!block) return nullptr;
-    const std::lock_guard lock(mMutex);
+    const TableLock lock(mBusy);
     if (!mEntries) return nullptr;
     const size_t slot = SlotOf(block);
     if (!mEntries[slot].block) return nullptr;
@@ -131,7 +160,7 @@ void* PrivateHeap::Reallocate(void* block, size_t size) noexcept {
 bool PrivateHeap::Free(void* block) noexcept {
     if (!block) return true;
     {
-        const std::lock_guard lock(mMutex);
+        const TableLock lock(mBusy);
         if (!mEntries) return false;
         const size_t slot = SlotOf(block);
         if (!mEntries[slot].block) return false;
@@ -144,7 +173,7 @@ bool PrivateHeap::Free(void* block) noexcept {
 
 bool PrivateHeap::Holds(const void* block) const noexcept {
     if (!block) return false;
-    const std::lock_guard lock(mMutex);
+    const TableLock lock(mBusy);
     return mEntries && mEntries[SlotOf(block)].block;
 }
 
