@@ -51,7 +51,7 @@ private:
     // Blocks are found through a table of their own addresses rather than through a header before
     // each block: a block of someone else's is then never read, wherever it lies. The table is
     // open-addressed, a power of two long, and at most half full, so a block costs no node. It is
-    // held for a few instructions at a time, under a lock that spins and then yields.
+    // held briefly, under a lock that spins and then yields.
     mutable std::atomic<bool> mBusy = false;
     Entry* mEntries = nullptr;
     size_t mMask = 0;  // the table's length less one, or 0 while there is none

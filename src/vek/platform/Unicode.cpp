@@ -26,6 +26,9 @@ bool IsCharacter(char32_t c) {
     return c <= kLastCodePoint && !IsHighSurrogate(c) && !IsLowSurrogate(c);
 }
 
+/// Hosts built before `TakeCodePoint` was inline call it by name, so the library keeps a copy.
+[[gnu::used]] constexpr char32_t (*kTakeCodePoint)(std::wstring_view&) noexcept = &TakeCodePoint;
+
 /// What `TakeUtf8` answers for a malformed sequence; no character has this value.
 constexpr char32_t kMalformed = kLastCodePoint + 1;
 

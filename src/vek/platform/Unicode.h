@@ -21,7 +21,7 @@ inline constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 /// Removes the first character from `text`, which must not be empty. An unpaired surrogate comes
 /// back as it is.
-inline char32_t TakeCodePoint(std::wstring_view& text) noexcept {
+VEK_API inline char32_t TakeCodePoint(std::wstring_view& text) noexcept {
     constexpr char32_t kFirstHigh = 0xD800;
     constexpr char32_t kFirstLow = 0xDC00;
     constexpr char32_t kLastLow = 0xDFFF;
