@@ -364,8 +364,11 @@ template <class T>
 auto BasicKString<T>::Inset(size_t position, size_t width, T fill) const -> String {
     String padded;
     if (padded.AllocBuffer(width)) {
-        T* const text = std::fill_n(padded.mBuffer, position, fill);
-        std::fill(std::copy_n(mBuffer, mLength, text), padded.mBuffer + width, fill);
+        // The runtime's fill, as wide as the processor allows.
+        std::char_traits<T>::assign(padded.mBuffer, position, fill);
+        std::copy_n(mBuffer, mLength, padded.mBuffer + position);
+        std::char_traits<T>::assign(padded.mBuffer + position + mLength, width - position - mLength,
+                                    fill);
     }
     return padded;
 }
@@ -444,9 +447,9 @@ int BasicKString<T>::Find(const T* text, size_t start) const {
 }
 
 template <class T>
-const T* BasicKString<T>::Search(size_t start, const T* text) const {
+const T* BasicKString<T>::Search(size_t start, View part) const {
     const View rest = Text().substr(std::min(start, mLength));
-    const size_t found = detail::SearchVisible(rest, text);
+    const size_t found = detail::SearchVisible(rest, part);
     return found == View::npos ? nullptr : rest.data() + found;
 }
 
@@ -468,11 +471,12 @@ int BasicKString<T>::ReverseFind(T ch) const {
 template <class T>
 bool BasicKString<T>::FindAndReplace(const T* find, const T* replacement, size_t start) {
     if (!find || !replacement) return false;
-    const T* const found = Search(start, find);
+    const View findText = find;
+    const T* const found = Search(start, findText);
     if (!found) return false;
 
     const auto position = static_cast<size_t>(found - mBuffer);
-    const size_t findLength = View(find).size();
+    const size_t findLength = findText.size();
     const View replacementText = replacement;
     if (replacementText.size() == findLength && IsOK()) {
         std::char_traits<T>::move(mBuffer + position, replacement, findLength);

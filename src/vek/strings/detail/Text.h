@@ -107,7 +107,7 @@ HashedLength HashText(const T* text, Fold fold = {}) {
 /// checked afterwards: a terminator before it hides it and all that follows, and the part, being
 /// terminated, holds none itself.
 template <class T>
-size_t SearchVisible(std::basic_string_view<T> text, const T* part) {
+size_t SearchVisible(std::basic_string_view<T> text, std::basic_string_view<T> part) {
     const size_t found = text.find(part);
     if (found == text.npos || !std::char_traits<T>::find(text.data(), found, T())) return found;
     return text.npos;
