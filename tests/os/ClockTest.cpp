@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace VEK::OS {
 namespace {
@@ -58,6 +59,22 @@ TEST(Clock, FollowsTheTimeZone) {
         unsetenv("TZ");
     }
     tzset();
+}
+
+TEST(Clock, WritesCalendarTimeOnSeveralThreads) {
+    const i64 time = 1'000'000'000;
+    const std::string narrow = std::ctime(&time);
+    const std::wstring expected(narrow.begin(), narrow.end());
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            for (int call = 0; call < 200; ++call) {
+                wchar_t text[26];
+                ASSERT_EQ(wctime(text, 26, &time), 0);
+                ASSERT_EQ(text, expected);
+            }
+        });
+    }
 }
 
 }  // namespace
