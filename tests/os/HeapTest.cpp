@@ -106,19 +106,20 @@ TEST(Heap, KnowsEachOfManyBlocksUntilItIsFreed) {
     EXPECT_EQ(HeapAllocate(heap, 1), nullptr) << "the maximum is reached";
     for (size_t i = 0; i < kBlocks; i += 3) HeapDeallocate(heap, blocks[i]);
     EXPECT_THAT(log.Messages(), testing::IsEmpty());
-    for (size_t i = 0; i < kBlocks; ++i) {
-        void* const moved = HeapReallocate(heap, blocks[i], i % 97);
-        EXPECT_EQ(moved != nullptr, i % 3 != 0) << i;
-        if (moved) blocks[i] = moved;
+    // Before anything is allocated again, which might reuse a freed address.
+    for (size_t i = 0; i < kBlocks; i += 3) EXPECT_EQ(HeapReallocate(heap, blocks[i], 1), nullptr);
+    HeapDeallocate(heap, blocks[0]);
+    EXPECT_EQ(log.Messages().size(), (kBlocks + 2) / 3 + 1) << "a freed block is not the heap's";
+    for (size_t i = 1; i < kBlocks; i += 3) {
+        blocks[i] = HeapReallocate(heap, blocks[i], i % 97);
+        ASSERT_NE(blocks[i], nullptr) << i;
     }
-    EXPECT_EQ(log.Messages().size(), (kBlocks + 2) / 3) << "a freed block is no longer the heap's";
     for (size_t i = 1; i < kBlocks; i += 3) HeapDeallocate(heap, blocks[i]);
     size_t freed = 0;
     for (size_t i = 0; i < kBlocks; i += 3) freed += i % 97;
     for (size_t i = 1; i < kBlocks; i += 3) freed += i % 97;
     EXPECT_NE(HeapAllocate(heap, freed), nullptr);
     EXPECT_EQ(HeapAllocate(heap, 1), nullptr);
-    HeapDeallocate(heap, blocks[0]);
     EXPECT_EQ(log.Messages().size(), (kBlocks + 2) / 3 + 1);
     DeleteHeap(heap);  // with the blocks that are left
 }
