@@ -91,6 +91,39 @@ TEST(Heap, ALackOfRoomIsNoReport) {
     EXPECT_THAT(log.Messages(), testing::IsEmpty());
 }
 
+// Many blocks, freed in an order other than the one they came in, each known until it is freed.
+TEST(Heap, KnowsEachOfManyBlocksUntilItIsFreed) {
+    const ErrorLog log;
+    constexpr size_t kBlocks = 5000;
+    size_t total = 0;
+    for (size_t i = 0; i < kBlocks; ++i) total += i % 97;
+    void* const heap = NewHeap(kHeapDefault, 0, total);
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < kBlocks; ++i) {
+        blocks.push_back(HeapAllocate(heap, i % 97));
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    EXPECT_EQ(HeapAllocate(heap, 1), nullptr) << "the maximum is reached";
+    for (size_t i = 0; i < kBlocks; i += 3) HeapDeallocate(heap, blocks[i]);
+    EXPECT_THAT(log.Messages(), testing::IsEmpty());
+    // Before anything is allocated again, which might reuse a freed address.
+    for (size_t i = 0; i < kBlocks; i += 3) EXPECT_EQ(HeapReallocate(heap, blocks[i], 1), nullptr);
+    HeapDeallocate(heap, blocks[0]);
+    EXPECT_EQ(log.Messages().size(), (kBlocks + 2) / 3 + 1) << "a freed block is not the heap's";
+    for (size_t i = 1; i < kBlocks; i += 3) {
+        blocks[i] = HeapReallocate(heap, blocks[i], i % 97);
+        ASSERT_NE(blocks[i], nullptr) << i;
+    }
+    for (size_t i = 1; i < kBlocks; i += 3) HeapDeallocate(heap, blocks[i]);
+    size_t freed = 0;
+    for (size_t i = 0; i < kBlocks; i += 3) freed += i % 97;
+    for (size_t i = 1; i < kBlocks; i += 3) freed += i % 97;
+    EXPECT_NE(HeapAllocate(heap, freed), nullptr);
+    EXPECT_EQ(HeapAllocate(heap, 1), nullptr);
+    EXPECT_EQ(log.Messages().size(), (kBlocks + 2) / 3 + 1);
+    DeleteHeap(heap);  // with the blocks that are left
+}
+
 TEST(Heap, ServesSeveralThreads) {
     constexpr size_t kThreads = 4;
     void* const heap = NewHeap(kHeapDefault, 0, kThreads * 64);

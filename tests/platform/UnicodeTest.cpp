@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 namespace VEK::Platform {
 namespace {
@@ -85,6 +87,34 @@ TEST(Unicode, StaysInsideTheBuffer) {
     EXPECT_STREQ(bytes, "ab..");
     EXPECT_NE(NativeName(std::wstring(4095, 'x').c_str()).Text(), nullptr);
     EXPECT_EQ(NativeName(std::wstring(4096, 'x').c_str()).Text(), nullptr);
+}
+
+// Every room, near the end of a character of each length, takes the bytes that fit and no more,
+// and the answer is the whole length.
+TEST(Unicode, WritesWhatFitsOfEveryRoom) {
+    const std::u8string_view smile = u8"\U0001F600";
+    const std::u8string_view alpha = u8"\u03B1";
+    const std::pair<std::wstring, std::u8string> texts[] = {
+        {L"\U0001F600\U0001F600\U0001F600", std::u8string(smile) + smile.data() + smile.data()},
+        {L"\xD83D\xDE00\U0001F600\x3B1"
+         L"a\U0001F600",
+         std::u8string(smile) + smile.data() + alpha.data() + u8"a" + smile.data()},
+        {std::wstring(L"\U0001F600\xD800") + static_cast<wchar_t>(0x110000),
+         std::u8string(smile) + u8"\uFFFD\uFFFD"},
+        {std::wstring(L"\xD800\xD83D\xDE00\xDC00") + static_cast<wchar_t>(-1) + L"\x7F\x80",
+         u8"\uFFFD" + std::u8string(smile) + u8"\uFFFD\uFFFD\u007F\u0080"},
+    };
+    for (const auto& [units, utf8] : texts) {
+        const std::string bytes(utf8.begin(), utf8.end());
+        EXPECT_EQ(WideToUtf8(units), bytes.size());
+        for (size_t room = 0; room <= 5 * units.size(); ++room) {
+            std::string out(room + 1, '.');
+            EXPECT_EQ(WideToUtf8(units, out.data(), room), bytes.size());
+            const size_t written = std::min(room, bytes.size());
+            EXPECT_EQ(out.substr(0, written), bytes.substr(0, written)) << room;
+            EXPECT_EQ(out.substr(written), std::string(room + 1 - written, '.')) << room;
+        }
+    }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <strings.h>
 #include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -189,6 +191,102 @@ TYPED_TEST(ValueString, OrdersByUnsignedCharactersUpToTheFirstTerminator) {
     EXPECT_EQ(Make<TypeParam>("a").CompareNoCase(Make<TypeParam>("_")), -1);
 }
 
+// The C library is the judge: `strcmp` orders bytes as unsigned, and the case-blind order is that
+// of the upper-case forms, equal where `strcasecmp` finds them equal.
+TEST(KStringA, OrdersAsTheCLibraryOverEveryByte) {
+    std::mt19937 random(3);
+    const auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const auto sign = [](int order) { return (order > 0) - (order < 0); };
+    for (int step = 0; step < 20000; ++step) {
+        std::string left(random() % 6, 'a');
+        for (char& c : left) c = "aAbZ_\x7F\x80\xE9\xC9\xFF"[random() % 10];
+        std::string right = left.substr(0, random() % (left.size() + 1));
+        while (right.size() < left.size() + 1 && random() % 3 != 0) {
+            right += "aAbZ_\x7F\x80\xE9\xC9\xFF"[random() % 10];
+        }
+        const KStringA a(left.c_str());
+        SCOPED_TRACE(left + " | " + right);
+        EXPECT_EQ(a.Compare(right.c_str()), sign(std::strcmp(left.c_str(), right.c_str())));
+        EXPECT_EQ(a.CompareNoCase(right.c_str()),
+                  sign(std::strcmp(upper(left).c_str(), upper(right).c_str())));
+        EXPECT_EQ(a.CompareNoCase(right.c_str()) == 0,
+                  strcasecmp(left.c_str(), right.c_str()) == 0);
+    }
+}
+
+// Wide units are ordered unsigned, also those that `wcscmp` takes for negative.
+TEST(KString, OrdersUnitsAsUnsigned) {
+    const wchar_t units[] = {L'a',
+                             L'A',
+                             L'_',
+                             0xE9,
+                             0xD800,
+                             0xFFFF,
+                             0x10FFFF,
+                             static_cast<wchar_t>(0x80000000u),
+                             static_cast<wchar_t>(-1)};
+    std::mt19937 random(4);
+    for (int step = 0; step < 20000; ++step) {
+        std::wstring left(random() % 5, L'a');
+        for (wchar_t& c : left) c = units[random() % std::size(units)];
+        std::wstring right = left.substr(0, random() % (left.size() + 1));
+        while (right.size() <= left.size() && random() % 3 != 0) {
+            right += units[random() % std::size(units)];
+        }
+        const std::u32string oracleLeft(left.begin(), left.end());
+        const std::u32string oracleRight(right.begin(), right.end());
+        const int expected = oracleLeft.compare(oracleRight);
+        EXPECT_EQ(KString(left.c_str()).Compare(right.c_str()), (expected > 0) - (expected < 0));
+        EXPECT_EQ(KString(left.c_str()) == KString(right.c_str()), expected == 0);
+    }
+}
+
+TYPED_TEST(ValueString, FindsAsTheStandardString) {
+    std::mt19937 random(5);
+    for (int step = 0; step < 20000; ++step) {
+        std::basic_string<TypeParam> text(random() % 80, 'a');
+        for (TypeParam& c : text) c = "aab"[random() % 3];
+        std::basic_string<TypeParam> part(random() % 6, 'a');
+        for (TypeParam& c : part) c = "aab"[random() % 3];
+        const size_t start = random() % (text.size() + 3);
+        const KStringOf<TypeParam> string(text.c_str());
+        const size_t expected = text.find(part, std::min(start, text.size()));
+        EXPECT_EQ(string.Find(part.c_str(), start),
+                  expected == text.npos ? -1 : static_cast<int>(expected));
+    }
+}
+
+// A text of the same length takes the block that is there; any other length an exact one.
+TYPED_TEST(ValueString, KeepsItsCapacityExactThroughEdits) {
+    using String = KStringOf<TypeParam>;
+    const TestAllocator allocator;
+    String text('x', 100);
+    const String same('y', 100);
+    const int made = allocator.Allocations();
+    text = same;
+    text.FindAndReplace(Make<TypeParam>("yy"), Make<TypeParam>("ab"), 98);
+    text.FindAndReplace(Make<TypeParam>("yy"), text.Buffer() + 98, 0);
+    EXPECT_EQ(Bytes(text), "ab" + std::string(96, 'y') + "ab");
+    text.Copy(100, same);
+    EXPECT_EQ(allocator.Allocations(), made);
+    EXPECT_EQ(Bytes(text), std::string(100, 'y'));
+
+    text.FindAndReplace(Make<TypeParam>("yy"), Make<TypeParam>("z"), 10);
+    EXPECT_EQ(allocator.Allocations(), made + 1);
+    EXPECT_EQ(allocator.LastSize(), 8 + 100 * sizeof(TypeParam));
+    EXPECT_EQ(Bytes(text), std::string(10, 'y') + "z" + std::string(88, 'y'));
+    text = Make<TypeParam>("short");
+    text = Make<TypeParam>("fives");
+    text.FindAndReplace(Make<TypeParam>("v"), Make<TypeParam>("x"), 0);
+    EXPECT_EQ(Bytes(text), "fixes");
+    EXPECT_EQ(Bytes(text.Pad(String::PadBoth, 100, '-')),
+              std::string(47, '-') + "fixes" + std::string(48, '-'));
+    EXPECT_EQ(allocator.LiveBlocks(), 1) << "only that of the other text";
+}
+
 TYPED_TEST(ValueString, IndexesOutsideTheTextReachNoString) {
     auto text = Make<TypeParam>("ab");
     text[1] = 'c';
@@ -234,7 +332,10 @@ TYPED_TEST(ValueString, IsInvalidAfterANullBlockAndEmptyAfterAnException) {
                                text.ConvertToUnix(), text.GetToken(0, nullptr), text + text}) {
         EXPECT_FALSE(result.IsOK());
     }
-    EXPECT_FALSE(text.FindAndReplace(Make<TypeParam>("x"), Make<TypeParam>("y"), 0));
+    // A replacement of the same length takes no block, so it needs no memory.
+    EXPECT_TRUE(text.FindAndReplace(Make<TypeParam>("x"), Make<TypeParam>("y"), 0));
+    EXPECT_EQ(Bytes(text), "y" + std::string(99, 'x'));
+    EXPECT_FALSE(text.FindAndReplace(Make<TypeParam>("x"), Make<TypeParam>("zz"), 0));
     EXPECT_FALSE(text.IsOK());
     EXPECT_EQ(allocator.LiveBlocks(), 0);
 }

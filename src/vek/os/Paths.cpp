@@ -16,8 +16,16 @@ namespace VEK::OS {
 namespace {
 
 constexpr size_t kPathBufferSize = 1024;
-constexpr std::wstring_view kSeparators = L"\\/";
 constexpr size_t kNotFound = std::wstring_view::npos;
+
+/// The index of the last '/' or backslash, or `kNotFound`: one compare a character, where a search
+/// for any of a set calls the runtime for each.
+size_t LastSeparator(std::wstring_view path) {
+    for (size_t i = path.size(); i-- > 0;) {
+        if (path[i] == L'/' || path[i] == L'\\') return i;
+    }
+    return kNotFound;
+}
 
 /// An expansion that, with its terminator, fills the buffer of the path fails.
 constexpr size_t kLongestExpansion = kPathBufferSize - 2;
@@ -72,12 +80,12 @@ std::optional<std::wstring> ExpandEnvironment(std::wstring_view text) {
 /// Drive, directory, file name and extension.
 using PathParts = std::array<std::wstring_view, 4>;
 
-/// The directory and the extension are looked for only before the first of `stops`.
-PathParts Split(std::wstring_view path, std::wstring_view stops = {}) {
+/// The directory and the extension are looked for only before the first `stop`, if it is not 0.
+PathParts Split(std::wstring_view path, wchar_t stop = 0) {
     const size_t driveLength = path.size() >= 2 && path[1] == L':' ? 2 : 0;
     const std::wstring_view rest = path.substr(driveLength);
-    const std::wstring_view searched = rest.substr(0, rest.find_first_of(stops));
-    const size_t separator = searched.find_last_of(kSeparators);
+    const std::wstring_view searched = rest.substr(0, stop != 0 ? rest.find(stop) : kNotFound);
+    const size_t separator = LastSeparator(searched);
     const size_t nameStart = separator == kNotFound ? 0 : separator + 1;
     const std::wstring_view file = searched.substr(nameStart);
     const std::wstring_view name = file.substr(0, file.rfind(L'.'));
@@ -118,7 +126,7 @@ wchar_t* NormalizePath(const wchar_t* path) try {
 
 int wsplitpath(const wchar_t* path, wchar_t* dir, size_t size) {
     if (!path || !dir) return -1;
-    const size_t separator = std::wstring_view(path).find_last_of(kSeparators);
+    const size_t separator = LastSeparator(path);
     if (separator == kNotFound || size < separator + 2) return -1;
     Store({path, separator + 1}, dir);
     return static_cast<int>(separator);
@@ -144,7 +152,7 @@ int wsplitpath(const wchar_t* path, wchar_t* drive, size_t driveSize, wchar_t* d
 
 void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* fname, wchar_t* ext) {
     const std::array buffers = {drive, dir, fname, ext};
-    const PathParts parts = Split(path ? path : L"", L":");
+    const PathParts parts = Split(path ? path : L"", L':');
     for (size_t i = 0; i < parts.size(); ++i) Store(parts[i], buffers[i]);
 }
 

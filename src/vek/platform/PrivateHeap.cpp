@@ -1,10 +1,14 @@
 #include "vek/platform/PrivateHeap.h"
 
+#include <sys/single_threaded.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace VEK::Platform {
 namespace {
@@ -12,10 +16,48 @@ namespace {
 constinit std::mutex liveHeapsMutex;
 constinit PrivateHeap* firstLiveHeap = nullptr;
 
+constexpr size_t kFirstTableLength = 16;
+
 size_t MachineMemory() { return static_cast<size_t>(sysconf(_SC_PHYS_PAGES)) * getpagesize(); }
 
 /// The runtime may answer null to a request for nothing.
 size_t AtLeastOneByte(size_t size) { return std::max<size_t>(size, 1); }
+
+/// Holds a heap's table. Taking it is one exchange and giving it back one store, half of what a
+/// mutex costs. While the process has one thread there is nobody to keep out, and no thread can
+/// start before the call that takes the lock has returned, so then it takes nothing at all, as the
+/// runtime's own allocator does.
+class TableLock {
+public:
+    explicit TableLock(std::atomic<bool>& busy) : mBusy(__libc_single_threaded ? nullptr : &busy) {
+        constexpr int kSpins = 64;
+        if (!mBusy) return;
+        while (mBusy->exchange(true, std::memory_order_acquire)) {
+            for (int spin = 0; mBusy->load(std::memory_order_relaxed); ++spin) {
+                if (spin >= kSpins) std::this_thread::yield();
+            }
+        }
+    }
+    ~TableLock() {
+        if (mBusy) mBusy->store(false, std::memory_order_release);
+    }
+
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+
+private:
+    std::atomic<bool>* mBusy;
+};
+
+/// Blocks are aligned, so their low bits say nothing; a multiplication spreads the rest.
+size_t Hash(const void* block) {
+    constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
+    constexpr int kAlignmentBits = 4;
+    constexpr int kHalf = 32;
+    const std::uint64_t spread =
+        (reinterpret_cast<std::uintptr_t>(block) >> kAlignmentBits) * kGoldenRatio;
+    return static_cast<size_t>(spread >> kHalf ^ spread);
+}
 
 }  // namespace
 
@@ -42,52 +84,97 @@ bool PrivateHeap::Destroy(PrivateHeap* heap) noexcept {
 }
 
 PrivateHeap::~PrivateHeap() {
-    for (const auto& [block, size] : mBlockSizes) std::free(block);
+    if (!mEntries) return;
+    for (size_t slot = 0; slot <= mMask; ++slot) std::free(mEntries[slot].block);
+    std::free(mEntries);
+}
+
+size_t PrivateHeap::SlotOf(const void* block) const {
+    size_t slot = Hash(block) & mMask;
+    while (mEntries[slot].block && mEntries[slot].block != block) slot = (slot + 1) & mMask;
+    return slot;
+}
+
+bool PrivateHeap::ReserveOne() {
+    const size_t length = mEntries ? mMask + 1 : 0;
+    if ((mCount + 1) * 2 <= length) return true;
+    const size_t grown = std::max(kFirstTableLength, length * 2);
+    auto* const entries = static_cast<Entry*>(std::calloc(grown, sizeof(Entry)));
+    if (!entries) return false;
+    Entry* const old = mEntries;
+    mEntries = entries;
+    mMask = grown - 1;
+    mCount = 0;
+    for (size_t slot = 0; slot < length; ++slot) {
+        if (old[slot].block) Insert(old[slot].block, old[slot].size);
+    }
+    std::free(old);
+    return true;
+}
+
+void PrivateHeap::Insert(void* block, size_t size) {
+    mEntries[SlotOf(block)] = {block, size};
+    ++mCount;
+}
+
+void PrivateHeap::Erase(size_t slot) {
+    // Moves back each later entry of the run that the hole would cut off from its own slot.
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & mMask; mEntries[next].block; next = (next + 1) & mMask) {
+        const size_t home = Hash(mEntries[next].block) & mMask;
+        if (((next - home) & mMask) >= ((next - hole) & mMask)) {
+            mEntries[hole] = mEntries[next];
+            hole = next;
+        }
+    }
+    mEntries[hole] = {};
+    --mCount;
 }
 
 void* PrivateHeap::Allocate(size_t size) noexcept {
-    const std::lock_guard lock(mMutex);
-    void* const block = size <= mRoom ? std::malloc(AtLeastOneByte(size)) : nullptr;
+    const TableLock lock(mBusy);
+    if (size > mRoom || !ReserveOne()) return nullptr;
+    void* const block = std::malloc(AtLeastOneByte(size));
     if (!block) return nullptr;
-    try {
-        mBlockSizes.emplace(block, size);
-    } catch (const std::bad_alloc&) {
-        std::free(block);
-        return nullptr;
-    }
+    Insert(block, size);
     mRoom -= size;
     return block;
 }
 
 void* PrivateHeap::Reallocate(void* block, size_t size) noexcept {
-    const std::lock_guard lock(mMutex);
-    // Taking the entry out and putting it back under the new address allocates nothing.
-    auto entry = mBlockSizes.extract(block);
-    if (!entry) return nullptr;
-    const size_t room = mRoom + entry.mapped();
+    if (!block) return nullptr;
+    const TableLock lock(mBusy);
+    if (!mEntries) return nullptr;
+    const size_t slot = SlotOf(block);
+    if (!mEntries[slot].block) return nullptr;
+    const size_t room = mRoom + mEntries[slot].size;
     void* const moved = size <= room ? std::realloc(block, AtLeastOneByte(size)) : nullptr;
-    if (moved) {
-        entry.key() = moved;
-        entry.mapped() = size;
-        mRoom = room - size;
-    }
-    mBlockSizes.insert(std::move(entry));
+    if (!moved) return nullptr;
+    // The same number of blocks fits the table as it is.
+    Erase(slot);
+    Insert(moved, size);
+    mRoom = room - size;
     return moved;
 }
 
 bool PrivateHeap::Free(void* block) noexcept {
     if (!block) return true;
-    const std::lock_guard lock(mMutex);
-    const auto entry = mBlockSizes.extract(block);
-    if (!entry) return false;
-    mRoom += entry.mapped();
+    {
+        const TableLock lock(mBusy);
+        if (!mEntries) return false;
+        const size_t slot = SlotOf(block);
+        if (!mEntries[slot].block) return false;
+        mRoom += mEntries[slot].size;
+        Erase(slot);
+    }
     std::free(block);
     return true;
 }
 
 bool PrivateHeap::Holds(const void* block) const noexcept {
-    const std::lock_guard lock(mMutex);
-    return mBlockSizes.contains(const_cast<void*>(block));
+    if (!block) return false;
+    const TableLock lock(mBusy);
+    return mEntries && mEntries[SlotOf(block)].block;
 }
 
 }  // namespace VEK::Platform

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <mutex>
-#include <unordered_map>
+#include <atomic>
 
 #include "vek/platform/Export.h"
 #include "vek/platform/Types.h"
@@ -32,11 +31,31 @@ public:
     bool Holds(const void* block) const noexcept;
 
 private:
+    /// A live block and the size that it was asked for.
+    struct Entry {
+        void* block;
+        size_t size;
+    };
+
     explicit PrivateHeap(size_t maximumSize) : mRoom(maximumSize) {}
     ~PrivateHeap();
 
-    mutable std::mutex mMutex;
-    std::unordered_map<void*, size_t> mBlockSizes;
+    /// Where the block is, or the free slot where it would go. The table must not be empty.
+    size_t SlotOf(const void* block) const;
+    /// Makes room in the table for one more block; false when it cannot grow.
+    bool ReserveOne();
+    /// The table must have room and must not hold the block.
+    void Insert(void* block, size_t size);
+    void Erase(size_t slot);
+
+    // Blocks are found through a table of their own addresses rather than through a header before
+    // each block: a block of someone else's is then never read, wherever it lies. The table is
+    // open-addressed, a power of two long, and at most half full, so a block costs no node. It is
+    // held briefly, under a lock that spins and then yields.
+    mutable std::atomic<bool> mBusy = false;
+    Entry* mEntries = nullptr;
+    size_t mMask = 0;  // the table's length less one, or 0 while there is none
+    size_t mCount = 0;
     size_t mRoom;
     PrivateHeap* mNextLive = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "vek/platform/Unicode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -15,6 +16,7 @@ constexpr int kTrailBits = 6;
 constexpr unsigned kTrailMask = 0x3F;
 constexpr unsigned kFirstTrail = 0x80;
 constexpr unsigned kLastTrail = 0xBF;
+constexpr size_t kLongestUtf8 = 4;
 
 bool IsHighSurrogate(char32_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
 bool IsLowSurrogate(char32_t c) { return c >= kFirstLowSurrogate && c <= kLastSurrogate; }
@@ -23,6 +25,9 @@ bool IsLowSurrogate(char32_t c) { return c >= kFirstLowSurrogate && c <= kLastSu
 bool IsCharacter(char32_t c) {
     return c <= kLastCodePoint && !IsHighSurrogate(c) && !IsLowSurrogate(c);
 }
+
+/// Hosts built before `TakeCodePoint` was inline call it by name, so the library keeps a copy.
+[[gnu::used]] constexpr char32_t (*kTakeCodePoint)(std::wstring_view&) noexcept = &TakeCodePoint;
 
 /// What `TakeUtf8` answers for a malformed sequence; no character has this value.
 constexpr char32_t kMalformed = kLastCodePoint + 1;
@@ -74,16 +79,6 @@ char32_t TakeUtf8(std::string_view& text) {
 
 }  // namespace
 
-char32_t TakeCodePoint(std::wstring_view& text) noexcept {
-    const auto first = static_cast<char32_t>(text.front());
-    text.remove_prefix(1);
-    const char32_t second = text.empty() ? 0 : static_cast<char32_t>(text.front());
-    if (!IsHighSurrogate(first) || !IsLowSurrogate(second)) return first;
-    text.remove_prefix(1);
-    return kFirstSupplementary + ((first - kFirstHighSurrogate) << kSurrogateBits) +
-           (second - kFirstLowSurrogate);
-}
-
 size_t EncodeUtf16(char32_t codePoint, wchar_t (&units)[2]) noexcept {
     if (codePoint > kLastCodePoint) codePoint = kReplacementCharacter;
     if (codePoint < kFirstSupplementary) {
@@ -96,10 +91,72 @@ size_t EncodeUtf16(char32_t codePoint, wchar_t (&units)[2]) noexcept {
     return 2;
 }
 
+/// The bytes of a unit alone: U+FFFD for a surrogate and for a value beyond the last.
+size_t Utf8Size(char32_t unit) {
+    const bool wide = unit >= kFirstSupplementary && unit <= kLastCodePoint;
+    return 1 + (unit >= kFirstTrail ? 1 : 0) + (unit >= 0x800 ? 1 : 0) + (wide ? 1 : 0);
+}
+
+/// Counted a unit at a time without a branch: a pair of surrogates, which alone would take three
+/// bytes each, takes four together.
+size_t Utf8Size(std::wstring_view text) {
+    constexpr size_t kPairSaves = 2;
+    if (text.empty()) return 0;
+    size_t count = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto unit = static_cast<char32_t>(text[i]);
+        const auto next = static_cast<char32_t>(text[i + 1]);
+        count += Utf8Size(unit) - (IsHighSurrogate(unit) && IsLowSurrogate(next) ? kPairSaves : 0);
+    }
+    return count + Utf8Size(static_cast<char32_t>(text.back()));
+}
+
+/// Writes the bytes of a character that has room, and answers how many they are. Each length has a
+/// straight path of its own, which keeps the loop around it predictable.
+[[gnu::always_inline]] inline size_t StoreUtf8(char32_t c, char* out) {
+    const auto trail = [](char32_t bits) {
+        return static_cast<char>(kFirstTrail | (bits & kTrailMask));
+    };
+    if (c < kFirstTrail) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | c >> kTrailBits);
+        out[1] = trail(c);
+        return 2;
+    }
+    if (c >= kFirstSupplementary && c <= kLastCodePoint) {
+        out[0] = static_cast<char>(0xF0 | c >> (3 * kTrailBits));
+        out[1] = trail(c >> (2 * kTrailBits));
+        out[2] = trail(c >> kTrailBits);
+        out[3] = trail(c);
+        return 4;
+    }
+    if (!IsCharacter(c)) c = kReplacementCharacter;
+    out[0] = static_cast<char>(0xE0 | c >> (2 * kTrailBits));
+    out[1] = trail(c >> kTrailBits);
+    out[2] = trail(c);
+    return 3;
+}
+
 size_t WideToUtf8(std::wstring_view text, char* out, size_t size) noexcept {
-    CountingWriter<char> writer{out, out ? size : 0};
-    while (!text.empty()) PutUtf8(TakeCodePoint(text), writer);
-    return writer.count;
+    size_t count = 0;
+    if (!out) return Utf8Size(text);
+    // The room is looked at once a character, not once a byte: a character is written whole while
+    // four bytes are left, and byte by byte only near the end of the room.
+    while (!text.empty()) {
+        const char32_t c = TakeCodePoint(text);
+        if (count + kLongestUtf8 <= size) {
+            count += StoreUtf8(c, out + count);
+            continue;
+        }
+        char bytes[kLongestUtf8];
+        const size_t length = StoreUtf8(c, bytes);
+        if (count < size) std::copy_n(bytes, std::min(length, size - count), out + count);
+        count += length;
+    }
+    return count;
 }
 
 size_t Utf8ToWide(std::string_view text, wchar_t* out, size_t size) noexcept {

@@ -21,7 +21,19 @@ inline constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 /// Removes the first character from `text`, which must not be empty. An unpaired surrogate comes
 /// back as it is.
-VEK_API char32_t TakeCodePoint(std::wstring_view& text) noexcept;
+VEK_API inline char32_t TakeCodePoint(std::wstring_view& text) noexcept {
+    constexpr char32_t kFirstHigh = 0xD800;
+    constexpr char32_t kFirstLow = 0xDC00;
+    constexpr char32_t kLastLow = 0xDFFF;
+    constexpr int kBits = 10;
+    const auto first = static_cast<char32_t>(text.front());
+    text.remove_prefix(1);
+    if (first < kFirstHigh || first >= kFirstLow || text.empty()) return first;
+    const auto second = static_cast<char32_t>(text.front());
+    if (second < kFirstLow || second > kLastLow) return first;
+    text.remove_prefix(1);
+    return 0x10000 + ((first - kFirstHigh) << kBits) + (second - kFirstLow);
+}
 
 /// Writes the one or two code units of a character and answers how many they are.
 VEK_API size_t EncodeUtf16(char32_t codePoint, wchar_t (&units)[2]) noexcept;

@@ -102,20 +102,40 @@ template <class T>
 auto BasicKString<T>::ConcatCopy(std::initializer_list<View> pieces) -> const String& {
     size_t length = 0;
     for (const View piece : pieces) length += piece.size();
-    const auto joinInto = [pieces](T* out) {
-        for (const View piece : pieces) out = std::copy_n(piece.data(), piece.size(), out);
+
+    // A text of the same length fits the block that is there, inline or exact; an operand of that
+    // length that lies in the text is the text itself.
+    if (pieces.size() == 1 && length == mLength && IsOK() && mBuffer != &mEmptySentinel) {
+        std::char_traits<T>::move(mBuffer, pieces.begin()->data(), length);
+        return Self();
+    }
+
+    // The text that is inline already stays where it is when it comes first and stays inline.
+    const bool keepsInline =
+        mBuffer == mInline && length <= kLongestInline && pieces.begin()->data() == mInline;
+    const auto rest = pieces.begin() + (keepsInline ? 1 : 0);
+    const auto joinInto = [rest, &pieces](T* out) {
+        for (auto piece = rest; piece != pieces.end(); ++piece) {
+            out = std::copy_n(piece->data(), piece->size(), out);
+        }
+    };
+    const auto liesInline = [this](View piece) {
+        const std::less<const T*> before;
+        return !piece.empty() && before(piece.data(), mInline + kInlineSize) &&
+               before(mInline, piece.data() + piece.size());
     };
 
-    // A piece may lie in the old block, which outlives the copy, or in the inline buffer, which is
-    // written only when every piece has been read.
+    const size_t kept = keepsInline ? pieces.begin()->size() : 0;
+    // Another piece may lie in the old block, which outlives the copy, or in the inline buffer,
+    // which is then written only when every piece has been read.
     const OwnedArray<T> previous = FreeBuffer();
-    if (length <= kLongestInline) {
+    if (length <= kLongestInline && std::any_of(rest, pieces.end(), liesInline)) {
         T joined[kInlineSize];
         joinInto(joined);
         AllocBuffer(length);
-        std::copy_n(joined, length, mBuffer);
+        std::copy_n(joined, length - kept, mBuffer + kept);
     } else if (AllocBuffer(length)) {
-        joinInto(mBuffer);
+        joinInto(mBuffer + kept);
     }
     return Self();
 }
@@ -342,8 +362,14 @@ auto BasicKString<T>::Pad(PaddingType side, size_t width, T fill) const -> Strin
 
 template <class T>
 auto BasicKString<T>::Inset(size_t position, size_t width, T fill) const -> String {
-    String padded(fill, width);
-    if (padded.IsOK()) std::copy_n(mBuffer, mLength, padded.mBuffer + position);
+    String padded;
+    if (padded.AllocBuffer(width)) {
+        // The runtime's fill, as wide as the processor allows.
+        std::char_traits<T>::assign(padded.mBuffer, position, fill);
+        std::copy_n(mBuffer, mLength, padded.mBuffer + position);
+        std::char_traits<T>::assign(padded.mBuffer + position + mLength, width - position - mLength,
+                                    fill);
+    }
     return padded;
 }
 
@@ -417,7 +443,14 @@ auto BasicKString<T>::GetToken(int index, const T* delimiters) const -> String {
 
 template <class T>
 int BasicKString<T>::Find(const T* text, size_t start) const {
-    return text ? PositionOf(detail::Search(From(start), text)) : 0;
+    return text ? PositionOf(Search(start, text)) : 0;
+}
+
+template <class T>
+const T* BasicKString<T>::Search(size_t start, View part) const {
+    const View rest = Text().substr(std::min(start, mLength));
+    const size_t found = detail::SearchVisible(rest, part);
+    return found == View::npos ? nullptr : rest.data() + found;
 }
 
 template <class T>
@@ -438,13 +471,20 @@ int BasicKString<T>::ReverseFind(T ch) const {
 template <class T>
 bool BasicKString<T>::FindAndReplace(const T* find, const T* replacement, size_t start) {
     if (!find || !replacement) return false;
-    const T* const found = detail::Search(From(start), find);
+    const View findText = find;
+    const T* const found = Search(start, findText);
     if (!found) return false;
 
     const auto position = static_cast<size_t>(found - mBuffer);
+    const size_t findLength = findText.size();
+    const View replacementText = replacement;
+    if (replacementText.size() == findLength && IsOK()) {
+        std::char_traits<T>::move(mBuffer + position, replacement, findLength);
+        return true;
+    }
     const View before = Text().substr(0, position);
-    const View after = Text().substr(position + View(find).size());
-    return ConcatCopy({before, replacement, after}).IsOK();
+    const View after = Text().substr(position + findLength);
+    return ConcatCopy({before, replacementText, after}).IsOK();
 }
 
 // Line endings. As for every search, a 0 inside the text hides what follows it.
@@ -504,10 +544,16 @@ KString KString::FromUTF8(const char* utf8) {
 }
 
 size_t KString::ToUTF8(char* out, size_t size) const {
-    const size_t needed = GetUTF8Len();
-    if (!out || size < needed) return 0;
-    out[Platform::WideToUtf8(Buffer(), out, size)] = 0;
-    return needed;
+    constexpr size_t kLongestForAUnit = 4;
+    if (!out || size == 0) return 0;
+    const std::wstring_view text = Buffer();
+    // Room for the longest form of every unit is sure to hold the text, so it is converted in one
+    // pass; a smaller room is measured first, and a buffer that is too small stays untouched.
+    const bool surelyFits = (size - 1) / kLongestForAUnit >= text.size();
+    if (!surelyFits && size < Platform::WideToUtf8(text) + 1) return 0;
+    const size_t written = Platform::WideToUtf8(text, out, size - 1);
+    out[written] = 0;
+    return written + 1;
 }
 
 size_t KString::GetUTF8Len() const { return Platform::WideToUtf8(Buffer()) + 1; }

@@ -181,6 +181,8 @@ private:
     bool Holds(int index) const { return index >= 0 && static_cast<size_t>(index) < mLength; }
     const T* From(size_t start) const { return mBuffer + (start < mLength ? start : mLength); }
     int PositionOf(const T* found) const { return found ? static_cast<int>(found - mBuffer) : -1; }
+    /// The first `part` from `start` on, up to the first terminator; null where there is none.
+    const T* Search(size_t start, View part) const;
 
     /// The empty state; no block is given back.
     void Init() {
