@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +97,22 @@ TEST_F(Plugins, MissingOrBrokenPluginGivesNull) {
     EXPECT_FALSE(PluginHandler::FreePlugin(nullptr));
     EXPECT_TRUE(PluginHandler::FreePlugin(Attach(kPlugin)));
     std::filesystem::remove(broken);
+}
+
+// Up to its first U+0000 a counted name reads as a shorter one: a folder that was never named.
+TEST_F(Plugins, ADirectoryThatHoldsATerminatorGivesNull) {
+    const std::wstring folder = kPlugin.parent_path().wstring();
+    const std::wstring file = kPlugin.filename().wstring();
+    const std::wstring directory = folder + L'\0' + L"/elsewhere";
+    ObjModel::PluginDirectory(KString(directory.data(), directory.size()));
+    errno = 0;
+    void* const module = PluginHandler::AttachPlugin(Intern(file.c_str()));
+    EXPECT_EQ(module, nullptr);
+    EXPECT_EQ(errno, EINVAL);
+    PluginHandler::FreePlugin(module);
+
+    SetPluginDirectory(kPlugin.parent_path());
+    EXPECT_TRUE(PluginHandler::FreePlugin(PluginHandler::AttachPlugin(Intern(file.c_str()))));
 }
 
 TEST_F(Plugins, DirectoriesEndInASeparatorUnlessTheyAreEmpty) {
