@@ -1,6 +1,8 @@
+#include <dlfcn.h>
 #include <elf.h>
 #include <gmock/gmock.h>
 #include <stdlib.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -416,7 +418,10 @@ TEST_F(PluginSearch, EachListEndsWhereTheLoadersOwnInputsEndIt) {
     const std::string good = (root / "good").string();
     const auto host = Copy(VEK_PLUGIN_HOST, "bin");
     const auto oldHost = HostWithRunPath(loop.string() + ":rel:" + good);
-    const std::vector<std::string> loader{"/lib64/ld-linux-x86-64.so.2"};
+    // The loader, run as a program.
+    Dl_info loaderInfo{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(getauxval(AT_BASE)), &loaderInfo), 0);
+    const std::vector<std::string> loader{loaderInfo.dli_fname};
     const struct {
         const char* what;
         std::filesystem::path host;
@@ -448,6 +453,8 @@ TEST_F(PluginSearch, EachListEndsWhereTheLoadersOwnInputsEndIt) {
     };
     for (const auto& [what, program, before, name, loaderPath, launcher, expected] : cases) {
         SCOPED_TRACE(what);
+        // A sanitizer's runtime may start its program anew, without the loader in front.
+        if (VEK_SANITIZED && !launcher.empty()) continue;
         std::vector<std::string> asked = before;
         asked.push_back(name);
         EXPECT_THAT(RunCopy(program, {"--loader", name}, loaderPath, false, launcher),

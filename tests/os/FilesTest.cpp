@@ -236,6 +236,7 @@ TEST(Files, TemporaryNamesOfAForkedChildAreNotItsParents) {
 // answer in the same process is the witness.
 TEST(Files, AProgramWithRightsItsUserLacksTakesNoTemporaryFolderFromThatUser) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a program rights that its user lacks";
+    if (VEK_SANITIZED) GTEST_SKIP() << "the sanitizers' runtimes are not made for set-user-ID";
     const TemporaryFolder folder;
     const uid_t user = Objects::Testing::UserOfItsOwn();
     const auto host = Objects::Testing::CopyProgram(VEK_TEMPORARY_NAME_HOST, folder / "bin");
