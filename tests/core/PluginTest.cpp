@@ -416,6 +416,7 @@ TEST_F(PluginSearch, EachListEndsWhereTheLoadersOwnInputsEndIt) {
     }
     Place(VEK_LOAD_PROBE, "good", "libplugx.so");
     const std::string good = (root / "good").string();
+    const auto cachedName = Place(VEK_LOAD_PROBE, "good", "libresolv.so.2");
     const auto host = Copy(VEK_PLUGIN_HOST, "bin");
     const auto oldHost = HostWithRunPath(loop.string() + ":rel:" + good);
     // The loader, run as a program.
@@ -450,6 +451,14 @@ TEST_F(PluginSearch, EachListEndsWhereTheLoadersOwnInputsEndIt) {
          {},
          {loader[0], "--library-path", loop.string() + ":"},
          {"attached"}},
+        // The option's list comes before the cache, which also knows the name.
+        {"the loader's own option before its cache",
+         host,
+         {},
+         "libresolv.so.2",
+         {},
+         {loader[0], "--library-path", good + ":"},
+         {Loaded(cachedName), "attached"}},
     };
     for (const auto& [what, program, before, name, loaderPath, launcher, expected] : cases) {
         SCOPED_TRACE(what);

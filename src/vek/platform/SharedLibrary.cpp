@@ -134,7 +134,7 @@ bool Maps(const dl_phdr_info& object, const void* address) {
 struct SearchingObjects {
     SearchInputs program;
     SearchInputs library;
-    const ElfW(Phdr) * programHeaders = nullptr;
+    bool programSeen = false;
     bool found = false;
 };
 
@@ -143,10 +143,7 @@ SearchingObjects FindObjects() {
     const auto visit = [](dl_phdr_info* object, size_t, void* data) {
         auto& found = *static_cast<SearchingObjects*>(data);
         // The loader lists the program first.
-        if (!found.programHeaders) {
-            found.programHeaders = object->dlpi_phdr;
-            found.program = ReadSearchInputs(*object);
-        }
+        if (!std::exchange(found.programSeen, true)) found.program = ReadSearchInputs(*object);
         if (!Maps(*object, reinterpret_cast<const void*>(&Load))) return 0;
         found.library = ReadSearchInputs(*object);
         found.found = true;
@@ -330,8 +327,7 @@ struct StartingInputs {
 };
 
 /// `libraryPath` points into `environment` or `commandLine`, which must outlive the answer.
-StartingInputs ReadStartingInputs(const WholeFile& environment, const WholeFile& commandLine,
-                                  const ElfW(Phdr) * programHeaders) {
+StartingInputs ReadStartingInputs(const WholeFile& environment, const WholeFile& commandLine) {
     StartingInputs inputs;
     if (!environment.complete) return inputs;
     // The loader takes the last of the variable's definitions.
@@ -343,9 +339,9 @@ StartingInputs ReadStartingInputs(const WholeFile& environment, const WholeFile&
         }
         return true;
     });
-    // A loader that was run as a program has its own headers where the kernel gives the program's.
-    const bool loaderRan = getauxval(AT_PHDR) != reinterpret_cast<ElfW(Addr)>(programHeaders);
-    if (loaderRan) {
+    // The kernel gives the loader's address only where it loaded the loader for the program; the
+    // loader, run as a program, makes the rest of the vector look as if the program had been run.
+    if (getauxval(AT_BASE) == 0) {
         if (!commandLine.complete) return inputs;
         bool first = true;
         bool inOptions = true;
@@ -652,8 +648,7 @@ void* LoadFromLoadersPath(const char* name) {
             const SearchingObjects objects = FindObjects();
             const WholeFile environment("/proc/self/environ");
             const WholeFile commandLine("/proc/self/cmdline");
-            const StartingInputs start =
-                ReadStartingInputs(environment, commandLine, objects.programHeaders);
+            const StartingInputs start = ReadStartingInputs(environment, commandLine);
             const ListBounds bounds(entries, objects, start);
             library = LoadFromAbsoluteEntries(entries, name, bounds, start.usesCache);
         }
