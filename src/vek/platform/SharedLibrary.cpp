@@ -392,13 +392,31 @@ struct ListInput {
     const char* separators;
     /// The loader drops a run path of which no directory existed when it searched it.
     bool mayVanish;
+
+    /// A `$` token is expanded in the loader's own way.
+    bool Expands() const { return value.find('$') != std::string_view::npos; }
+
+    /// Whether the loader may have dropped the list: a relative entry always counts as there, and
+    /// a directory that is there now is taken to have been there.
+    bool MayHaveVanished() const {
+        if (!mayVanish) return false;
+        bool vanished = true;
+        ForEachKeptEntry(value, separators, [&](std::string_view entry) {
+            Path directory;
+            const int written = std::snprintf(directory, sizeof directory, "%.*s",
+                                              static_cast<int>(entry.size()), entry.data());
+            vanished = !entry.empty() && entry.front() == '/' && written >= 0 &&
+                       static_cast<size_t>(written) < sizeof directory && !IsDirectory(directory);
+            return vanished;
+        });
+        return vanished;
+    }
 };
 
 /// How many entries the loader lists for `value` at `first`, or none when they are not the
-/// entries there, or when `value` holds a `$` token, which the loader expands in its own way.
+/// entries there.
 std::optional<size_t> EntriesAt(const ListInput& list, std::span<const Dl_serpath> entries,
                                 size_t first) {
-    if (list.value.find('$') != std::string_view::npos) return std::nullopt;
     size_t end = first;
     bool same = true;
     ForEachKeptEntry(list.value, list.separators, [&](std::string_view entry) {
@@ -436,8 +454,9 @@ public:
 
         size_t at = 0;
         for (size_t i = 0; i < count; ++i) {
+            if (lists[i].Expands()) return;
             const std::optional<size_t> length = EntriesAt(lists[i], entries, at);
-            if (!length && !lists[i].mayVanish) return;
+            if (!length && !lists[i].MayHaveVanished()) return;
             if (!length) continue;
             mStarts[mCount++] = at;
             at += *length;
