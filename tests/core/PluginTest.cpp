@@ -477,6 +477,8 @@ TEST_F(PluginSearch, EachListEndsWhereTheLoadersOwnInputsEndIt) {
 // The loader knows an object by every name that it was loaded under, not by its soname alone: here
 // the program loaded the library through its own run path, which the walk never sees.
 TEST_F(PluginSearch, ALibraryLoadedUnderTheNameIsGivenWhateverItsSoname) {
+    // A sanitizer's runtime asks the loader in its own name, whose search has no such run path.
+    if (VEK_SANITIZED) GTEST_SKIP() << "the program's own requests do not reach the loader as such";
     const auto host = Copy(VEK_PLUGIN_HOST, "bin");
     const auto beside = Place(VEK_LOAD_PROBE, "bin", "libplugx.so");
     for (const std::optional<std::string>& loaderPath :
