@@ -1,7 +1,9 @@
+#include <locale.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <random>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "support/Goals.h"
+#include "vek/os/Files.h"
 #include "vek/platform/Unicode.h"
 #include "vek/strings/Intern.h"
 #include "vek/strings/KString.h"
@@ -303,6 +306,63 @@ const Goal kReplace("KString::FindAndReplace of the same length, 1 KiB", "KStrin
                     Goal::kTimeAtMost, 1.5, "StandardStringReplaceSameLength");
 const Goal kPad("KString::Pad of 1 KiB to 2 KiB", "KStringPad", Goal::kTimeAtMost, 1.5,
                 "StandardStringPad");
+
+// Names for the system: a wide path made UTF-8, and a temporary name, each against the C library.
+
+/// A path of `state.range(0)` characters, mostly ASCII as paths are, with a few beyond it.
+std::wstring PathText(size_t length) {
+    std::wstring text;
+    while (text.size() < length) text += L"/folder/caf\u00E9-name";
+    text.resize(length);
+    return text;
+}
+
+void NativeNameOfPath(benchmark::State& state) {
+    const std::wstring text = PathText(state.range(0));
+    for (auto _ : state) {
+        const Platform::NativeName name(text.c_str());
+        benchmark::DoNotOptimize(name.Text());
+    }
+}
+BENCHMARK(NativeNameOfPath)->Arg(16)->Arg(1024);
+
+void WcstombsOfPath(benchmark::State& state) {
+    const std::wstring text = PathText(state.range(0));
+    const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    const locale_t previous = uselocale(utf8);
+    for (auto _ : state) {
+        char bytes[Platform::NativeName::kCapacity];
+        benchmark::DoNotOptimize(std::wcstombs(bytes, text.c_str(), sizeof bytes));
+        benchmark::DoNotOptimize(bytes);
+    }
+    uselocale(previous);
+    freelocale(utf8);
+}
+BENCHMARK(WcstombsOfPath)->Arg(16)->Arg(1024);
+
+const Goal kNativeNameShort("a short wide name for the system", "NativeNameOfPath/16",
+                            Goal::kTimeAtMost, 1.5, "WcstombsOfPath/16");
+const Goal kNativeNameLong("a wide path of 1 KiB for the system", "NativeNameOfPath/1024",
+                           Goal::kTimeAtMost, 1.5, "WcstombsOfPath/1024");
+
+template <class TemporaryName>
+void TakeTemporaryNames(benchmark::State& state, TemporaryName temporaryName) {
+    for (auto _ : state) {
+        char* const name = temporaryName("/tmp", "vek-bench-");
+        benchmark::DoNotOptimize(name);
+        std::free(name);
+    }
+}
+void OurTemporaryName(benchmark::State& state) { TakeTemporaryNames(state, OS::tempnam); }
+BENCHMARK(OurTemporaryName);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void LibraryTemporaryName(benchmark::State& state) { TakeTemporaryNames(state, ::tempnam); }
+#pragma GCC diagnostic pop
+BENCHMARK(LibraryTemporaryName);
+
+const Goal kTemporaryName("a temporary name", "OurTemporaryName", Goal::kTimeAtMost, 1.5,
+                          "LibraryTemporaryName");
 
 }  // namespace
 }  // namespace VEK::Bench

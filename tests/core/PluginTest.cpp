@@ -1,17 +1,23 @@
+#include <dlfcn.h>
 #include <elf.h>
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <stdlib.h>
+#include <sys/auxv.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/CopiedProgram.h"
 #include "support/ErrorLog.h"
 #include "vek/core/AutoPtr.h"
 #include "vek/core/ClassFactory.h"
@@ -97,6 +103,22 @@ TEST_F(Plugins, MissingOrBrokenPluginGivesNull) {
     std::filesystem::remove(broken);
 }
 
+// Up to its first U+0000 a counted name reads as a shorter one: a folder that was never named.
+TEST_F(Plugins, ADirectoryThatHoldsATerminatorGivesNull) {
+    const std::wstring folder = kPlugin.parent_path().wstring();
+    const std::wstring file = kPlugin.filename().wstring();
+    const std::wstring directory = folder + L'\0' + L"/elsewhere";
+    ObjModel::PluginDirectory(KString(directory.data(), directory.size()));
+    errno = 0;
+    void* const module = PluginHandler::AttachPlugin(Intern(file.c_str()));
+    EXPECT_EQ(module, nullptr);
+    EXPECT_EQ(errno, EINVAL);
+    PluginHandler::FreePlugin(module);
+
+    SetPluginDirectory(kPlugin.parent_path());
+    EXPECT_TRUE(PluginHandler::FreePlugin(PluginHandler::AttachPlugin(Intern(file.c_str()))));
+}
+
 TEST_F(Plugins, DirectoriesEndInASeparatorUnlessTheyAreEmpty) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {{L"a/b", L"a/b/"},
                                                                {L"a/b/", L"a/b/"},
@@ -136,59 +158,61 @@ protected:
 
     /// What the host printed, line by line, when it ran in `root/work` with `LD_LIBRARY_PATH`
     /// set to `loaderPath` and the rest of this process's environment. With `asAnotherUser`, a
-    /// process of root runs it as a user that owns no file, as root opens any file.
+    /// process of root runs it as a user that owns no file, as root opens any file. The host is a
+    /// copy in `root/bin`, so that another user runs no file of the build tree.
     std::vector<std::string> RunHost(const std::vector<std::string>& arguments,
                                      const std::string& loaderPath,
                                      bool asAnotherUser = false) const {
+        return RunCopy(Copy(VEK_PLUGIN_HOST, "bin"), arguments, loaderPath, asAnotherUser);
+    }
+
+    /// The same for `host` (a copy of a host) after `launcher` (the loader run as a program, say),
+    /// with `LD_LIBRARY_PATH` left out where `loaderPath` is empty.
+    std::vector<std::string> RunCopy(const std::filesystem::path& host,
+                                     const std::vector<std::string>& arguments,
+                                     const std::optional<std::string>& loaderPath,
+                                     bool asAnotherUser = false,
+                                     const std::vector<std::string>& launcher = {}) const {
         const std::filesystem::path work = root / "work";
         std::filesystem::create_directories(work);
-        std::vector<std::string> words{VEK_PLUGIN_HOST};
+        std::vector<std::string> words = launcher;
+        words.push_back(host);
         words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<std::string> environment{"LD_LIBRARY_PATH=" + loaderPath};
+        std::vector<std::string> environment;
+        if (loaderPath) environment.push_back("LD_LIBRARY_PATH=" + *loaderPath);
         for (char** variable = environ; *variable; ++variable) {
             if (!std::string_view(*variable).starts_with("LD_LIBRARY_PATH=")) {
                 environment.emplace_back(*variable);
             }
         }
-        const auto argv = Pointers(words);
-        const auto envp = Pointers(environment);
-
-        int ends[2];
-        if (pipe(ends) != 0) return {"no pipe"};
-        const uid_t user = 3'000'000 + getpid();
-        std::fflush(nullptr);
-        ChildProcess host([&] {
-            close(ends[0]);
-            if (asAnotherUser && geteuid() == 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)) {
-                return 125;
-            }
-            if (dup2(ends[1], STDOUT_FILENO) < 0 || dup2(ends[1], STDERR_FILENO) < 0) return 126;
-            if (chdir(work.c_str()) != 0) return 126;
-            execve(argv[0], argv.data(), envp.data());
-            return 127;
-        });
-        close(ends[1]);
-        std::string output;
-        char buffer[4096];
-        for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
-            output.append(buffer, got);
-        close(ends[0]);
-        EXPECT_EQ(host.Wait(), 0) << output;
-
-        std::vector<std::string> lines;
-        for (size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos;
-             start = end + 1) {
-            lines.push_back(output.substr(start, end - start));
-        }
-        return lines;
+        const auto run =
+            RunProgram(words, environment, work, asAnotherUser ? UserOfItsOwn() : uid_t{0});
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.Lines();
     }
 
-    static std::vector<char*> Pointers(const std::vector<std::string>& words) {
-        std::vector<char*> pointers;
-        for (const auto& word : words) pointers.push_back(const_cast<char*>(word.c_str()));
-        pointers.push_back(nullptr);
-        return pointers;
+    /// A copy of `host` and the library in `root/folder`, once for each folder.
+    std::filesystem::path Copy(const char* host, const char* folder) const {
+        const auto copy = root / folder / std::filesystem::path(host).filename();
+        return std::filesystem::exists(copy) ? copy : CopyProgram(host, root / folder);
+    }
+
+    /// A copy of the host whose run path of the old kind is `runPath` and then its own folder,
+    /// where its copy of the library lies.
+    std::filesystem::path HostWithRunPath(const std::string& runPath) const {
+        const auto copy = CopyProgram(VEK_RUN_PATH_HOST, root / "old-bin");
+        const std::string written = runPath + ":" + (root / "old-bin").string();
+        const std::string placeholder = VEK_RUN_PATH_PLACEHOLDER;
+        EXPECT_LE(written.size(), placeholder.size());
+        std::fstream file(copy, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const size_t at = bytes.find(placeholder);
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_EQ(bytes.find(placeholder, at + 1), std::string::npos);
+        std::string replacement = written;
+        replacement.resize(placeholder.size(), '\0');
+        file.seekp(static_cast<std::streamoff>(at)).write(replacement.data(), replacement.size());
+        return copy;
     }
 
     /// The machine that the probe libraries are built for.
@@ -376,6 +400,92 @@ TEST_F(PluginSearch, AFileThatCannotBeOpenedIsMetAsTheLoaderMeetsIt) {
         }
         std::error_code ignored;
         std::filesystem::permissions(root / first, std::filesystem::perms::owner_all, ignored);
+    }
+}
+
+// The loader searches its lists one after the other: the run path of the old kind (here the
+// program's), `LD_LIBRARY_PATH` as the program started with it, its cache, the system's
+// directories. A file that ends the search of one list (a link to itself) leaves the next lists to
+// search, and the walk beside a relative entry must tell where each list ends from the same inputs.
+// Each case is held to the loader's own answer.
+TEST_F(PluginSearch, EachListEndsWhereTheLoadersOwnInputsEndIt) {
+    const auto loop = root / "loop";
+    std::filesystem::create_directories(loop);
+    for (const char* name : {"libplugx.so", "libresolv.so.2"}) {
+        std::filesystem::create_symlink(name, loop / name);
+    }
+    Place(VEK_LOAD_PROBE, "good", "libplugx.so");
+    const std::string good = (root / "good").string();
+    const auto cachedName = Place(VEK_LOAD_PROBE, "good", "libresolv.so.2");
+    const auto host = Copy(VEK_PLUGIN_HOST, "bin");
+    const auto oldHost = HostWithRunPath(loop.string() + ":rel:" + good);
+    // The loader, run as a program.
+    Dl_info loaderInfo{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(getauxval(AT_BASE)), &loaderInfo), 0);
+    const std::vector<std::string> loader{loaderInfo.dli_fname};
+    const struct {
+        const char* what;
+        std::filesystem::path host;
+        std::vector<std::string> before;
+        const char* name;
+        std::optional<std::string> loaderPath;
+        std::vector<std::string> launcher;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // The variable's list ends at the link, and not the program's run path, which holds good.
+        {"a run path and the variable", oldHost, {}, "libplugx.so", loop.string(), {}, {"null"}},
+        // The program's change to its environment changes nothing of the loader's lists.
+        {"a variable changed since the start",
+         host,
+         {"--set-path", good},
+         "libplugx.so",
+         loop.string() + ":" + good + ":",
+         {},
+         {"null"}},
+        // The cache and the system's directories follow the list that the link ends.
+        {"a run path without the variable", oldHost, {}, "libresolv.so.2", {}, {}, {"attached"}},
+        {"the loader's own option",
+         host,
+         {},
+         "libresolv.so.2",
+         {},
+         {loader[0], "--library-path", loop.string() + ":"},
+         {"attached"}},
+        // The option's list comes before the cache, which also knows the name.
+        {"the loader's own option before its cache",
+         host,
+         {},
+         "libresolv.so.2",
+         {},
+         {loader[0], "--library-path", good + ":"},
+         {Loaded(cachedName), "attached"}},
+    };
+    for (const auto& [what, program, before, name, loaderPath, launcher, expected] : cases) {
+        SCOPED_TRACE(what);
+        // A sanitizer's runtime may start its program anew, without the loader in front.
+        if (VEK_SANITIZED && !launcher.empty()) continue;
+        std::vector<std::string> asked = before;
+        asked.push_back(name);
+        EXPECT_THAT(RunCopy(program, {"--loader", name}, loaderPath, false, launcher),
+                    testing::ElementsAreArray(expected))
+            << "the loader's own answer";
+        EXPECT_THAT(RunCopy(program, asked, loaderPath, false, launcher),
+                    testing::ElementsAreArray(expected));
+    }
+}
+
+// The loader knows an object by every name that it was loaded under, not by its soname alone: here
+// the program loaded the library through its own run path, which the walk never sees.
+TEST_F(PluginSearch, ALibraryLoadedUnderTheNameIsGivenWhateverItsSoname) {
+    // A sanitizer's runtime asks the loader in its own name, whose search has no such run path.
+    if (VEK_SANITIZED) GTEST_SKIP() << "the program's own requests do not reach the loader as such";
+    const auto host = Copy(VEK_PLUGIN_HOST, "bin");
+    const auto beside = Place(VEK_LOAD_PROBE, "bin", "libplugx.so");
+    for (const std::optional<std::string>& loaderPath :
+         {std::optional<std::string>(), std::optional<std::string>(":")}) {
+        SCOPED_TRACE(loaderPath.value_or("(unset)"));
+        EXPECT_THAT(RunCopy(host, {"--open", "libplugx.so", "libplugx.so"}, loaderPath),
+                    ElementsAre(Loaded(beside), "attached"));
     }
 }
 

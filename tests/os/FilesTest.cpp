@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/CopiedProgram.h"
 #include "support/TemporaryFolder.h"
 #include "vek/os/Format.h"
 #include "vek/strings/Intern.h"
@@ -117,6 +118,38 @@ TEST(Files, RefuseAWideNameWithNoUtf8FormAndTouchNothing) {
     EXPECT_EQ(wstat((root + L"\U0001F600").c_str(), &status), 0);
 }
 
+// The terminated text of a counted name ends at its first U+0000, a shorter name: another file.
+TEST(Files, RefuseACountedNameThatHoldsATerminatorAndTouchNothing) {
+    const TemporaryFolder folder;
+    std::ofstream(folder / "keep") << "kept";
+    const std::wstring text = (folder / "keep").wstring() + L'\0' + L".new";
+    const KString path(text.data(), text.size());
+    ASSERT_EQ(path.GetLen(), text.size());
+    for (const char* mode : {"w", "a", "r"}) {
+        SCOPED_TRACE(mode);
+        std::FILE* file = stdin;
+        EXPECT_EQ(ufopen(&file, path, mode), EINVAL);
+        EXPECT_EQ(file, nullptr);
+    }
+    for (const int mode : {int{std::ios::in}, int{std::ios::in | std::ios::binary}}) {
+        std::wifstream stream;
+        errno = 0;
+        ufopen(stream, path, mode);
+        EXPECT_TRUE(stream.fail());
+        EXPECT_EQ(errno, EINVAL);
+    }
+    EXPECT_EQ(Contents(folder / "keep"), "kept");
+    using Entries = std::filesystem::directory_iterator;
+    EXPECT_EQ(std::distance(Entries(folder.Path()), Entries()), 1);
+
+    // The whole name, without a terminator inside, is taken as it is.
+    std::FILE* file = nullptr;
+    const std::wstring whole = (folder / "keep.new").wstring();
+    ASSERT_EQ(ufopen(&file, KString(whole.data(), whole.size()), "w"), 0);
+    std::fclose(file);
+    EXPECT_TRUE(std::filesystem::exists(folder / "keep.new"));
+}
+
 TEST(Files, WideTemporaryNamePassesOverAFolderWhoseNameHasNoWideForm) {
     const TemporaryFolder folder;
     const auto notUtf8 = folder / "\xFF";
@@ -136,21 +169,103 @@ TEST(Files, WideTemporaryNamePassesOverAFolderWhoseNameHasNoWideForm) {
     });
 }
 
+// Whether a prefix fits never depends on the number drawn: every name ends in 20 digits, and a
+// prefix that leaves no room for them in a file name of the folder gives null at each call.
 TEST(Files, TemporaryNameStartsWithTheWholePrefixOrIsNull) {
     const TemporaryFolder folder;
     const std::wstring directory = folder.Path().wstring();
-    for (const size_t length : {200, 300, 5000}) {
+    const long longest = pathconf(folder.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 20);
+    const size_t roomForPrefix = static_cast<size_t>(longest) - 20;
+    for (const size_t length : {size_t{1}, size_t{200}, roomForPrefix, roomForPrefix + 1,
+                                roomForPrefix + 2, size_t{300}, size_t{5000}}) {
         SCOPED_TRACE(length);
-        char* const narrow = tempnam(folder.Path().c_str(), std::string(length, 'p').c_str());
-        const std::wstring wide =
-            Taken(wtempnam(directory.c_str(), std::wstring(length, L'p').c_str()));
-        if (narrow) {
-            EXPECT_THAT(wide, StartsWith((folder / std::string(length, 'p')).wstring()));
-        } else {
-            EXPECT_EQ(wide, L"(null)");
+        const std::string prefix(length, 'p');
+        const std::wstring widePrefix(length, L'p');
+        int names = 0;
+        for (int call = 0; call < 200; ++call) {
+            char* const narrow = tempnam(folder.Path().c_str(), prefix.c_str());
+            const std::wstring wide = Taken(wtempnam(directory.c_str(), widePrefix.c_str()));
+            if (narrow) {
+                const std::string file = std::filesystem::path(narrow).filename();
+                EXPECT_EQ(file.size(), length + 20);
+                EXPECT_THAT(file, StartsWith(prefix));
+                EXPECT_EQ(file.find_first_not_of("0123456789", length), std::string::npos);
+                EXPECT_EQ(std::filesystem::path(wide).filename().wstring().size(), length + 20);
+                ++names;
+            }
+            std::free(narrow);
         }
-        EXPECT_EQ(narrow == nullptr, length > NAME_MAX) << "no file name is that long";
-        std::free(narrow);
+        EXPECT_EQ(names, length <= roomForPrefix ? 200 : 0);
+    }
+}
+
+// Each thread draws from an engine of its own; the copy that a fork gives the child must not go on
+// as the parent's does.
+TEST(Files, TemporaryNamesOfAForkedChildAreNotItsParents) {
+    const TemporaryFolder folder;
+    const auto take = [&] {
+        char* const name = tempnam(folder.Path().c_str(), "f");
+        std::string text = name ? name : "(null)";
+        std::free(name);
+        return text;
+    };
+    take();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::fflush(nullptr);
+    Objects::Testing::ChildProcess child([&] {
+        close(ends[0]);
+        const std::string names = take() + take();
+        return write(ends[1], names.data(), names.size()) == static_cast<ssize_t>(names.size()) ? 0
+                                                                                                : 1;
+    });
+    close(ends[1]);
+    const std::string parents = take() + take();
+    std::string childs(parents.size() + 1, '\0');
+    ASSERT_EQ(read(ends[0], childs.data(), childs.size()), static_cast<ssize_t>(parents.size()));
+    close(ends[0]);
+    EXPECT_EQ(child.Wait(), 0);
+    childs.resize(parents.size());
+    EXPECT_NE(childs, parents);
+    EXPECT_NE(childs.substr(0, parents.size() / 2), parents.substr(0, parents.size() / 2));
+}
+
+// The loader keeps `TMPDIR` from a program that runs with rights its user lacks, but not `TMP`.
+// The host runs set-user-ID as another user, from a copy outside the build tree; the C library's
+// answer in the same process is the witness.
+TEST(Files, AProgramWithRightsItsUserLacksTakesNoTemporaryFolderFromThatUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a program rights that its user lacks";
+    if (VEK_SANITIZED) GTEST_SKIP() << "the sanitizers' runtimes are not made for set-user-ID";
+    const TemporaryFolder folder;
+    const uid_t user = Objects::Testing::UserOfItsOwn();
+    const auto host = Objects::Testing::CopyProgram(VEK_TEMPORARY_NAME_HOST, folder / "bin");
+    const auto own = folder / "own";
+    std::filesystem::create_directory(own);
+    ASSERT_EQ(chown(own.c_str(), user, user), 0);
+    std::filesystem::permissions(
+        folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    const std::vector<std::string> environment{"TMP=" + own.string(), "TMPDIR=" + own.string()};
+    for (const bool privileged : {true, false}) {
+        SCOPED_TRACE(privileged ? "set-user-ID" : "plain");
+        std::filesystem::permissions(
+            host, privileged
+                      ? std::filesystem::perms::set_uid | std::filesystem::perms::owner_all |
+                            std::filesystem::perms::others_exec
+                      : std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+        const auto run = Objects::Testing::RunProgram(
+            {host, host.parent_path() / VEK_LIBRARY_SONAME}, environment, "/", user);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto lines = run.Lines();
+        ASSERT_EQ(lines.size(), 3u) << run.output;
+        EXPECT_EQ(lines[0], privileged ? "secure" : "plain");
+        if (privileged) {
+            EXPECT_THAT(lines[1], StartsWith("/tmp/")) << "the C library's";
+            EXPECT_THAT(lines[2], StartsWith("/tmp/p"));
+        } else {
+            EXPECT_THAT(lines[1], StartsWith(own.string() + "/")) << "the C library's";
+            EXPECT_THAT(lines[2], StartsWith(own.string() + "/p"));
+        }
     }
 }
 

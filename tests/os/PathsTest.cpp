@@ -12,6 +12,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/TemporaryFolder.h"
+#include "support/UnendedText.h"
 
 namespace VEK::OS {
 namespace {
@@ -73,6 +74,22 @@ TEST(NormalizePath, LimitsTheExpansionAndNotThePath) {
     });
 }
 
+// Each text ends where the readable memory does, without a terminator: reading to its end would
+// fault. The expansion passes its limit before that end.
+TEST(NormalizePath, ReadsNoFurtherThanTheRoomThatTheExpansionHasLeft) {
+    InChildProcess([] {
+        setenv("VEK_TEST_SLASHES", std::string(1019, '/').c_str(), 1);
+        const std::wstring slashes(1024, L'/');
+        const std::wstring afterValue = L"%VEK_TEST_SLASHES%" + std::wstring(1006, L'u');
+        const std::wstring afterUnknown = L"/%VEK_UNKNOWN%" + std::wstring(1010, L'u');
+        for (const std::wstring* text : {&slashes, &afterValue, &afterUnknown}) {
+            const Objects::Testing::UnendedText<wchar_t> unended(*text);
+            ASSERT_NE(unended.Text(), nullptr);
+            EXPECT_EQ(NormalizePath(unended.Text()), nullptr);
+        }
+    });
+}
+
 TEST(NormalizePath, RefusesAWideNameWithNoUtf8Form) {
     const TemporaryFolder folder;
     std::ofstream(folder / "\xEF\xBF\xBD");
@@ -95,9 +112,15 @@ TEST(NormalizePath, NeverAnswersAnotherNameForOneThatIsNotUtf8) {
     InChildProcess([&] {
         setenv("VEK_TEST_NOT_UTF8", notUtf8.c_str(), 1);
         EXPECT_EQ(Normalized(L"%VEK_TEST_NOT_UTF8%"), L"(null)");
+        EXPECT_EQ(Normalized(L"%VEK_TEST_NOT_UTF8%/.."), L"(null)");
         ASSERT_EQ(chdir(notUtf8.c_str()), 0);
-        EXPECT_EQ(Normalized(L"."), L"(null)");
-        EXPECT_EQ(Normalized(L".."), folder.Path().wstring() + L'/') << "a name that it holds";
+        // The working directory is taken as a value is, whatever ".." takes away again.
+        for (const wchar_t* path : {L".", L"..", L"../\xFF/..", L"x/../.."}) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(Normalized(path), L"(null)");
+        }
+        const std::wstring parent = folder.Path().wstring();
+        EXPECT_EQ(Normalized(parent + L"/x/.."), parent + L'/') << "an absolute path needs none";
     });
 }
 

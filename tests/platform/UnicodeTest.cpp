@@ -67,6 +67,18 @@ TEST(Unicode, GivesTheSystemNoReplacementForAName) {
     EXPECT_STREQ(NativeName(L"").Text(), "");
 }
 
+// A C string ends at its first 0, so a counted text that holds U+0000 would reach the system short.
+TEST(Unicode, RefusesACountedNameThatHoldsATerminator) {
+    using namespace std::string_view_literals;
+    for (const std::wstring_view text : {L"keep\0.new"sv, L"\0"sv, L"a\0"sv}) {
+        const NativeName name(text);
+        EXPECT_EQ(name.Text(), nullptr);
+        EXPECT_EQ(name.Error(), EINVAL);
+    }
+    EXPECT_STREQ(NativeName(L"keep.new"sv).Text(), "keep.new");
+    EXPECT_STREQ(NativeName(std::wstring_view(L"keep\0.new", 4)).Text(), "keep");
+}
+
 // A host built against an earlier version inlines `Text()` as a test of the flag that follows the
 // bytes, in an object of the bytes and that flag alone.
 TEST(Unicode, KeepsTheLayoutOfANameThatHostsInline) {

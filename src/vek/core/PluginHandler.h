@@ -14,7 +14,8 @@ public:
     /// null and the loader's message a warning, and no other file of that name is tried. A name
     /// that does not fit with the directory into the longest path gives null. Any other bare name
     /// is looked for on the loader's own path without a report, never in the current directory nor
-    /// in a relative one (see `Platform::SharedLibrary::Open`).
+    /// in a relative one (see `Platform::SharedLibrary::Open`). A plug-in directory that holds
+    /// U+0000, which would name a shorter path, gives null with `errno` set to `EINVAL`.
     static void* AttachPlugin(const UString* file);
 
     /// Null when the module has no such symbol.

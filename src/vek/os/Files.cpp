@@ -1,12 +1,14 @@
 #include "vek/os/Files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <limits>
 
 #include "vek/os/Text.h"
+#include "vek/platform/Random.h"
 #include "vek/platform/Unicode.h"
 #include "vek/strings/KString.h"
 #include "vek/strings/UString.h"
@@ -16,16 +18,43 @@ namespace {
 
 using Platform::NativeName;
 
-int OpenWithNarrowMode(std::FILE** out, const wchar_t* path, const char* mode) {
+/// The whole counted text: a name that holds U+0000 is refused, where its terminated text would
+/// name a shorter path.
+NativeName NameOf(const Objects::KString& path) {
+    return NativeName(std::wstring_view(path.Buffer(), path.GetLen()));
+}
+
+NativeName NameOf(const Objects::UString& path) {
+    if (!path.Buffer() || path.Length() < 0) return NativeName(path.Buffer());
+    return NativeName(std::wstring_view(path.Buffer(), path.GetLen()));
+}
+
+int Open(std::FILE** out, const NativeName& path, const char* mode) {
+    if (!out || path.Text()) return fopen(out, path.Text(), mode);
+    *out = nullptr;
+    return path.Error();
+}
+
+int OpenWithNarrowMode(std::FILE** out, const NativeName& path, const char* mode) {
     constexpr size_t kModeSize = 20;
     wchar_t wideMode[kModeSize];
     const bool converted = mbstowcs(nullptr, wideMode, kModeSize, mode, kModeSize) == 0;
-    return wfopen(out, path, converted ? wideMode : nullptr);
+    // A mode with no UTF-8 form is no mode that fopen takes.
+    const NativeName nativeMode(converted ? wideMode : nullptr);
+    return Open(out, path, nativeMode.Text());
 }
 
-/// A wide caller passes over a folder whose name has no wide form, as over a missing one.
+void OpenStream(std::wifstream& stream, const NativeName& path, int mode) {
+    stream.open(path.Text() ? path.Text() : "", static_cast<std::ios_base::openmode>(mode));
+    if (!path.Text()) errno = path.Error();
+}
+
+/// The variables are read only where the program runs with the rights of its own user: a
+/// privileged one would take a folder that the user who started it chose, and the user could
+/// place a link there before the program opens the name. A wide caller passes over a folder whose
+/// name has no wide form, as over a missing one.
 const char* TemporaryDirectory(const char* wanted, bool wide) {
-    const char* const choices[] = {std::getenv("TMPDIR"), std::getenv("TMP"), wanted};
+    const char* const choices[] = {secure_getenv("TMPDIR"), secure_getenv("TMP"), wanted};
     for (const char* const directory : choices) {
         FileStatus status;
         if (wide && directory && !Platform::IsUtf8(directory)) continue;
@@ -34,13 +63,29 @@ const char* TemporaryDirectory(const char* wanted, bool wide) {
     return "/tmp";
 }
 
+/// Every name takes this many digits, the most that a 64-bit number needs, so that whether a
+/// prefix fits never depends on the number drawn.
+constexpr int kSuffixDigits = std::numeric_limits<u64>::digits10 + 1;
+
+/// Whether a file name of `stem`'s last part and the suffix fits in the folder that `stem` names.
+bool FitsFolder(const std::string& stem) {
+    const size_t slash = stem.rfind('/');
+    const std::string folder = stem.substr(0, slash == 0 ? 1 : slash);
+    const size_t nameLength = stem.size() - slash - 1 + kSuffixDigits;
+    const long longest = Platform::LongestFileName(folder.c_str());
+    return longest < 0 || nameLength <= static_cast<size_t>(longest);
+}
+
 char* TemporaryName(const char* directory, const char* prefix, bool wide) try {
     std::string stem = std::filesystem::path(TemporaryDirectory(directory, wide)) / "";
     if (prefix) stem += prefix;
-    std::random_device random;
+    if (!FitsFolder(stem)) return nullptr;
+    std::string path;
     for (;;) {
-        const std::string path =
-            stem + std::to_string(std::uniform_int_distribution<u64>()(random));
+        char digits[kSuffixDigits + 1];
+        std::snprintf(digits, sizeof digits, "%0*llu", kSuffixDigits,
+                      static_cast<unsigned long long>(Platform::RandomNumber()));
+        path.assign(stem).append(digits);
         if (!std::filesystem::exists(path)) return strdup(path.c_str());
     }
 } catch (const std::exception&) {
@@ -58,12 +103,9 @@ int fopen(std::FILE** out, const char* path, const char* mode) {
 }
 
 int wfopen(std::FILE** out, const wchar_t* path, const wchar_t* mode) {
-    const NativeName native(path);
     // A mode with no UTF-8 form is no mode that fopen takes.
     const NativeName nativeMode(mode);
-    if (!out || native.Text()) return fopen(out, native.Text(), nativeMode.Text());
-    *out = nullptr;
-    return native.Error();
+    return Open(out, NativeName(path), nativeMode.Text());
 }
 
 int tmpfile(std::FILE** out) {
@@ -73,24 +115,23 @@ int tmpfile(std::FILE** out) {
 }
 
 int ufopen(std::FILE** out, const Objects::UString& path, const char* mode) {
-    return OpenWithNarrowMode(out, path.Buffer(), mode);
+    return OpenWithNarrowMode(out, NameOf(path), mode);
 }
 
 int ufopen(std::FILE** out, const Objects::KString& path, const char* mode) {
-    return OpenWithNarrowMode(out, path.Buffer(), mode);
+    return OpenWithNarrowMode(out, NameOf(path), mode);
 }
 
 void wfopen(std::wifstream& stream, const wchar_t* path, int mode) {
-    const NativeName native(path);
-    stream.open(native.Text() ? native.Text() : "", static_cast<std::ios_base::openmode>(mode));
+    OpenStream(stream, NativeName(path), mode);
 }
 
 void ufopen(std::wifstream& stream, const Objects::UString& path, int mode) {
-    wfopen(stream, path.Buffer(), mode);
+    OpenStream(stream, NameOf(path), mode);
 }
 
 void ufopen(std::wifstream& stream, const Objects::KString& path, int mode) {
-    wfopen(stream, path.Buffer(), mode);
+    OpenStream(stream, NameOf(path), mode);
 }
 
 i64 filelength(std::FILE* stream) {

@@ -8,7 +8,9 @@
 
 // Wide paths reach the file system as UTF-8, whatever the locale. A wide path with a unit that has
 // no UTF-8 form (a lone surrogate, or a value beyond U+10FFFF) is refused with `EILSEQ` and touches
-// nothing, and one of more than 4095 bytes is `ENAMETOOLONG`, as for a narrow path.
+// nothing, and one of more than 4095 bytes is `ENAMETOOLONG`, as for a narrow path. A counted path
+// (`KString`, `UString`) is taken whole: one that holds U+0000, which would name a shorter path, is
+// refused with `EINVAL`.
 
 namespace VEK::Objects {
 class KString;
@@ -31,7 +33,7 @@ VEK_API int ufopen(std::FILE** out, const Objects::UString& path, const char* mo
 VEK_API int ufopen(std::FILE** out, const Objects::KString& path, const char* mode);
 
 /// Open for input with the `std::ios_base::openmode` bits of `mode`. Failure sets the stream's
-/// failbit, and success clears its state.
+/// failbit, and success clears its state; a refused name also sets `errno`.
 VEK_API void wfopen(std::wifstream& stream, const wchar_t* path, int mode);
 VEK_API void ufopen(std::wifstream& stream, const Objects::UString& path, int mode);
 VEK_API void ufopen(std::wifstream& stream, const Objects::KString& path, int mode);
@@ -44,9 +46,12 @@ VEK_API int stat(const char* path, FileStatus* status);
 VEK_API int wstat(const wchar_t* path, FileStatus* status);
 
 /// A path that starts its file name with `prefix` and does not exist yet, in the first that exists
-/// of `$TMPDIR`, `$TMP`, `directory` and "/tmp". The caller gives it to `free`. Null on failure,
-/// and for a prefix too long for a file name. The wide form passes over a folder whose name is not
-/// UTF-8, as over one that does not exist.
+/// of `$TMPDIR`, `$TMP`, `directory` and "/tmp". The variables are read with `secure_getenv`, so
+/// a program that runs with rights its user lacks (set-user-ID, say) passes over both. The file
+/// name is the prefix and 20 random decimal digits. The caller gives it to `free`. Null on
+/// failure, and, before any name is tried, for a prefix that leaves too little room for the digits
+/// in a file name of the folder (its `NAME_MAX`, 255 bytes on most file systems). The wide form
+/// passes over a folder whose name is not UTF-8, as over one that does not exist.
 VEK_API char* tempnam(const char* directory, const char* prefix);
 VEK_API wchar_t* wtempnam(const wchar_t* directory, const wchar_t* prefix);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "vek/platform/Environment.h"
 #include "vek/platform/Unicode.h"
 
 namespace VEK::OS {
@@ -52,27 +53,49 @@ bool AppendValue(std::wstring& expansion, const char* value) {
     return true;
 }
 
-/// Stops as soon as the expansion passes its limit, however long the path or a value.
-std::optional<std::wstring> ExpandEnvironment(std::wstring_view text) {
+/// How many characters from `text` come before its first '%' or its end, counting no further than
+/// `limit`.
+size_t UntilPercentOrEnd(const wchar_t* text, size_t limit) {
+    size_t count = 0;
+    while (count < limit && text[count] != L'\0' && text[count] != L'%') ++count;
+    return count;
+}
+
+/// Reads only as far as the room that the expansion has left, however long the path or a value:
+/// text that does not fit fails before more of it is read, and so does a name longer than any that
+/// the environment has, which stays as it is.
+std::optional<std::wstring> ExpandEnvironment(const wchar_t* text) {
+    // UTF-8 takes at least one byte for each unit.
+    const size_t longestName = Platform::LongestEnvironmentName();
     std::wstring expanded;
     for (;;) {
-        const size_t open = text.find(L'%');
-        const size_t close = open == kNotFound ? kNotFound : text.find(L'%', open + 1);
-        if (close == kNotFound) {
-            if (!Append(expanded, text)) return std::nullopt;
+        const size_t room = kLongestExpansion - expanded.size();
+        const size_t open = UntilPercentOrEnd(text, room + 1);
+        if (open > room) return std::nullopt;
+        if (text[open] == L'\0') {
+            expanded.append(text, open);
             return expanded;
         }
-        const Platform::NativeName name(text.substr(open + 1, close - open - 1));
+        // A name that the environment may know, or the text that an unknown one leaves.
+        const size_t nameLimit = std::max(longestName, room - open) + 1;
+        const size_t nameLength = UntilPercentOrEnd(text + open + 1, nameLimit);
+        const size_t close = open + 1 + nameLength;
+        if (nameLength == nameLimit) return std::nullopt;
+        if (text[close] == L'\0') {
+            if (!Append(expanded, {text, close})) return std::nullopt;
+            return expanded;
+        }
+        const Platform::NativeName name(std::wstring_view(text + open + 1, nameLength));
         const char* const value = name.Text() ? std::getenv(name.Text()) : nullptr;
         if (value) {
-            if (!Append(expanded, text.substr(0, open)) || !AppendValue(expanded, value)) {
+            if (!Append(expanded, {text, open}) || !AppendValue(expanded, value)) {
                 return std::nullopt;
             }
-            text.remove_prefix(close + 1);
+            text += close + 1;
         } else {
             // The second '%' may yet open a name.
-            if (!Append(expanded, text.substr(0, close))) return std::nullopt;
-            text.remove_prefix(close);
+            if (!Append(expanded, {text, close})) return std::nullopt;
+            text += close;
         }
     }
 }
@@ -106,10 +129,18 @@ wchar_t* NormalizePath(const wchar_t* path) try {
     const std::optional<std::wstring> expanded = ExpandEnvironment(path);
     if (!expanded) return nullptr;
     const Platform::NativeName native(*expanded);
-    if (!native.Text()) return nullptr;
+    // An empty path names nothing, not the working directory.
+    if (!native.Text() || expanded->empty()) return nullptr;
 
-    // The working directory may be a name that has no wide form.
-    const auto qualified = std::filesystem::absolute(native.Text()).lexically_normal();
+    // A relative path takes the working directory as a value is taken: whole, and only when its
+    // bytes have a wide form, even where ".." would take the bytes that have none away again.
+    std::filesystem::path qualified = native.Text();
+    if (qualified.is_relative()) {
+        const std::filesystem::path here = std::filesystem::current_path();
+        if (!Platform::IsUtf8(here.native())) return nullptr;
+        qualified = here / qualified;
+    }
+    qualified = qualified.lexically_normal();
     if (!Platform::IsUtf8(qualified.native())) return nullptr;
     wchar_t result[kPathBufferSize] = {};
     const bool fits =

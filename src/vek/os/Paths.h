@@ -9,9 +9,11 @@ namespace VEK::OS {
 
 /// Expands each `%NAME%` that the environment knows and makes the path absolute, without "." and
 /// "..". The caller gives the result to `free`. Null when nothing exists there, when the expanded
-/// path has more than 1022 characters (however long the path itself), or when the result has more
-/// than 1023. Null too where a name would change on the way: for a unit with no UTF-8 form, and
-/// for a value or a working directory whose bytes are not UTF-8 and so have no wide form.
+/// path has more than 1022 characters (however long the path itself, of which no more is read
+/// than that limit leaves room for), or when the result has more than 1023. Null too where a name
+/// would change on the way: for a unit with no UTF-8 form, and for a value, or the working
+/// directory of a relative path, whose bytes are not UTF-8 and so have no wide form. Such bytes
+/// give null wherever they stand, even where ".." would take them out of the result.
 ///
 /// It works on the text alone: ".." takes away the name before it even where that name is a link,
 /// so `dir/link/..` gives `dir/` wherever the link leads. The result is no check of where a path

@@ -1,6 +1,10 @@
 #include "vek/platform/FileStatus.h"
 
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace VEK::Platform {
 namespace {
@@ -33,6 +37,12 @@ bool ReadFileStatus(std::FILE* stream, FileStatus& status) noexcept {
     if (fstat(fileno(stream), &native) != 0) return false;
     status = FromNative(native);
     return true;
+}
+
+long LongestFileName(const char* folder) noexcept {
+    errno = 0;
+    const long longest = pathconf(folder, _PC_NAME_MAX);
+    return longest >= 0 || errno == 0 ? longest : NAME_MAX;
 }
 
 }  // namespace VEK::Platform

@@ -28,4 +28,8 @@ VEK_API bool ReadFileStatus(const char* path, FileStatus& status) noexcept;
 /// The same for an open stream, whose unflushed bytes do not count.
 VEK_API bool ReadFileStatus(std::FILE* stream, FileStatus& status) noexcept;
 
+/// How many bytes a file name in `folder` may have: the file system's own limit, none (-1) where it
+/// has none, and the usual limit of 255 where the folder cannot be asked.
+long LongestFileName(const char* folder) noexcept;
+
 }  // namespace VEK::Platform

@@ -14,14 +14,16 @@ namespace VEK::Platform {
 ///
 /// It is a Unix stream socket, a file in the folder "/tmp/vek-<user id>" that only its user may
 /// enter, so another user can neither reach a name nor take one. The socket's file name is the name
-/// in UTF-8 and the creator's direction; a name too long for a socket ends in a hash instead. The
-/// creator holds a lock on the name, so the name is free again as soon as it closes it or dies; a
-/// copy of it that a fork made holds the lock too, until it closes. The files' modes never depend
-/// on the umask, nor on those that a killed creator left, and they carry the sticky bit, which
-/// tells cleaners of /tmp to leave them. A folder at that place that is not the user's own, or that
-/// others may enter, is never used, and a process whose user its namespace cannot name has no
-/// pipes. A pipe takes one peer in its life. One thread at a time may use it; any other may call
-/// `Cancel` and `IsOpen` while it stays open.
+/// in UTF-8, with a few characters and each unit that is no text written as escapes, and the
+/// creator's direction. A name too long for a socket keeps as many of its first bytes as fit, which
+/// may end inside a character and so are not always UTF-8, then '#' and a hash of the whole name,
+/// so that distinct names still give distinct files. The creator holds a lock on the name, so the
+/// name is free again as soon as it closes it or dies; a copy of it that a fork made holds the lock
+/// too, until it closes. The files' modes never depend on the umask, nor on those that a killed
+/// creator left, and they carry the sticky bit, which tells cleaners of /tmp to leave them. A
+/// folder at that place that is not the user's own, or that others may enter, is never used, and a
+/// process whose user its namespace cannot name has no pipes. A pipe takes one peer in its life.
+/// One thread at a time may use it; any other may call `Cancel` and `IsOpen` while it stays open.
 class VEK_API Pipe {
 public:
     /// What this end does.

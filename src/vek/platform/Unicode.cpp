@@ -176,16 +176,34 @@ bool IsUtf8(std::string_view text) noexcept {
     return true;
 }
 
+// NOLINTBEGIN(cppcoreguidelines-pro-type-member-init): the bytes past the terminator stay unset.
 NativeName::NativeName(const wchar_t* text) noexcept {
+    mBytes[0] = EINVAL;
     if (text) Convert(text);
 }
 
-NativeName::NativeName(std::wstring_view text) noexcept { Convert(text); }
+NativeName::NativeName(std::wstring_view text) noexcept {
+    mBytes[0] = EINVAL;
+    Convert(text);
+}
+// NOLINTEND(cppcoreguidelines-pro-type-member-init)
 
 void NativeName::Convert(std::wstring_view text) {
     CountingWriter<char> writer{mBytes, kCapacity};
     while (!text.empty()) {
+        // A run of ASCII, as most of a path is, is copied unit by unit while it fits.
+        const size_t room = std::min(text.size(), kCapacity - std::min(writer.count, kCapacity));
+        size_t run = 0;
+        while (run < room && text[run] > 0 && text[run] < 0x80) {
+            mBytes[writer.count + run] = static_cast<char>(text[run]);
+            ++run;
+        }
+        writer.count += run;
+        text.remove_prefix(run);
+        if (text.empty()) break;
         const char32_t c = TakeCodePoint(text);
+        // Only a counted text can hold U+0000; the system would end the name there.
+        if (c == 0) return Refuse(EINVAL);
         if (!IsCharacter(c)) return Refuse(EILSEQ);
         PutUtf8(c, writer);
     }

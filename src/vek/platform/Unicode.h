@@ -61,8 +61,10 @@ public:
     /// Null when the text was refused.
     const char* Text() const { return mValid ? mBytes : nullptr; }
 
-    /// 0, or why the text was refused: `EINVAL` for null, `EILSEQ` for a unit with no UTF-8 form (a
-    /// lone surrogate, or a value beyond U+10FFFF), `ENAMETOOLONG` for more than the system takes.
+    /// 0, or why the text was refused: `EINVAL` for null or for a counted text that holds U+0000
+    /// (which the system would read as its end, and so as a shorter name), `EILSEQ` for a unit
+    /// with no UTF-8 form (a lone surrogate, or a value beyond U+10FFFF), `ENAMETOOLONG` for more
+    /// than the system takes.
     int Error() const { return mValid ? 0 : static_cast<unsigned char>(mBytes[0]); }
 
 private:
@@ -70,8 +72,9 @@ private:
     void Refuse(int error);
 
     // The layout that hosts built against earlier versions inline. A refused name keeps no text,
-    // so its first byte holds why.
-    char mBytes[kCapacity] = {EINVAL};
+    // so its first byte holds why. The constructors write only the bytes that they use: past the
+    // terminator the bytes are never read, and filling them would cost more than the conversion.
+    char mBytes[kCapacity];
     bool mValid = false;
 };
 
