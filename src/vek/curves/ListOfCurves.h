@@ -42,7 +42,8 @@ public:
     /// Draws each member with its own count, all relative to one origin, and does not join one to
     /// the next. Both builders are needed. A member's interval is narrowed while it is drawn, so no
     /// other thread may use it meanwhile. The drawing stops, false, at the first index that `ib`
-    /// refuses; a member's other failures only leave it out.
+    /// refuses, at a member's vertex that `vb` did not keep, and where a member's counts find no
+    /// memory; a member's other failures only leave it out.
     bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts& counts,
                       const APrimitiveContext* ctx) const override;
 
@@ -56,7 +57,8 @@ public:
     void GetSampleLines(ListOfPoints3D<T>& points, ListOfInts& indices) const;
 
 private:
-    /// False where `ib` refuses an index, after which it is called no more.
+    /// False where `ib` refuses an index, after which it is called no more, where `vb` did not keep
+    /// a vertex, or where the counts find no memory.
     static bool SampleAsLines(const Curve<T>& member, IVertexBufferBuilder& vb,
                               IIndexBufferBuilder& ib, ListOfInts& counts,
                               const APrimitiveContext* ctx);

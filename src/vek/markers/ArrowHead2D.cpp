@@ -83,6 +83,7 @@ bool ArrowHead2D<T>::Write(const Piece& piece, IVertexBufferBuilder& vb,
                            IIndexBufferBuilder& ib) const {
     const VertexWriter out(vb, {});
     for (const vec3<T>& point : *piece.points) out.Add(Place(point), mNormal);
+    if (!out.IsWhole()) return false;
     if (piece.indices) {
         for (const int index : *piece.indices) {
             if (!ib.AddIndex(index)) return false;
