@@ -5,6 +5,7 @@
 #include "support/MeshChecks.h"
 #include "support/ProbeShapes.h"
 #include "support/TestAllocator.h"
+#include "vek/curves/BezierCurve.h"
 #include "vek/strings/Intern.h"
 
 namespace VEK::Objects {
@@ -85,6 +86,26 @@ TYPED_TEST(CurveList, PairsUpEachMemberByItsTypeAndJoinsNone) {
     Recorder out;
     EXPECT_FALSE(list.GetSamplePoints(&out.vb, nullptr, {}));
     EXPECT_TRUE(out.mesh.positions.empty());
+}
+
+// Members of one vertex each draw no line, and the list that holds them is not a strip either.
+TYPED_TEST(CurveList, JoinsNoMembersOfAListWithin) {
+    using T = TypeParam;
+    const vec3<T> point[] = {{1, 2, 3}};
+    ListOfCurves<T> outer;
+    ListOfCurves<T>* inner = outer.template AddNew<ListOfCurves<T>>();
+    ASSERT_TRUE(inner);
+    for (int k = 0; k < 2; ++k) {
+        BezierCurve<T>* member = inner->template AddNew<BezierCurve<T>>(0, point);
+        ASSERT_TRUE(member);
+        member->SamplingCount(1);
+        member->IsFixedSamplingCount(true);
+    }
+    for (const ListOfCurves<T>* list : {inner, &outer}) {
+        const RecordedMesh mesh = Tessellated(*list);
+        EXPECT_EQ(mesh.positions.size(), 2);
+        EXPECT_THAT(mesh.indices, testing::IsEmpty());
+    }
 }
 
 TYPED_TEST(CurveList, WorksOutItsOriginOnceFromTheUnitedBoxes) {

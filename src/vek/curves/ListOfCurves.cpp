@@ -118,7 +118,12 @@ bool ListOfCurves<T>::SampleAsLines(const Curve<T>& member, IVertexBufferBuilder
     if (watched.IsBroken()) return false;
     if (ib.IndexCount() > indicesBefore) return true;
 
-    if (!AddPairs(ib, member.PrimitiveType(ctx), firstVertex, vb.VertexCount())) return false;
+    // A list inside this one has joined its own members, and where it wrote no index none of them
+    // had two vertices: pairing its vertices would join one member to the next.
+    const bool isList = dynamic_cast<const ListOfCurves*>(&member) != nullptr;
+    if (!isList && !AddPairs(ib, member.PrimitiveType(ctx), firstVertex, vb.VertexCount())) {
+        return false;
+    }
     ib.SetPrimitiveType(kLines);
     return true;
 }
