@@ -1,6 +1,7 @@
 #include "vek/markers/ArrowHead3D.h"
 
 #include <cmath>
+
 #include "vek/memory/New.h"
 #include "vek/primitives/detail/WatchedBuilders.h"
 
