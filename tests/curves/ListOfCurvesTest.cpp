@@ -137,9 +137,9 @@ TYPED_TEST(CurveList, FailsWhereAMembersVertexWasNotKept) {
             for (const vec3<float>& p : kPositions) vb.AppendVertex(p);
         },
         [](IVertexBufferBuilder& vb) { vb.SetPositions(vb.VertexCount(), kCount, kXyz.data()); },
-        // The first overwrites the member before, the others are appended.
+        // The first overwrites the last vertex of the member before, the others are appended.
         [](IVertexBufferBuilder& vb) {
-            vb.SetPositions(vb.VertexCount() - 1, kCount + 1, kPositions.data());
+            vb.SetPositions(vb.VertexCount() - 1, kCount, kPositions.data());
         },
     };
     for (size_t i = 0; i < std::size(appends); ++i) {
