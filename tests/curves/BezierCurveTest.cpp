@@ -113,8 +113,11 @@ TYPED_TEST(BezierCurveTest, StripRunsExactlyBetweenTheEndsOfAnyInterval) {
         }
     }
     EXPECT_EQ(Tessellated(curve, {.counts = {1}}).positions, (std::vector{vec3<float>()}));
-    const RecordedMesh none = Tessellated(curve, {.counts = {-1}});
-    EXPECT_TRUE(none.succeeded && none.positions.empty() && none.type == kLineStrip);
+    // Nothing to draw is a failure.
+    for (const int count : {0, -1}) {
+        const RecordedMesh none = Tessellated(curve, {.counts = {count}});
+        EXPECT_TRUE(!none.succeeded && none.positions.empty() && !none.type);
+    }
 }
 
 TYPED_TEST(BezierCurveTest, ClosestPointIsNoFartherThanAnySample) {

@@ -126,8 +126,9 @@ TYPED_TEST(Ellipses, TheArcTypeClosesTheOutline) {
         EXPECT_EQ(arc.Fillable(), type != kOpenArc);
         const RecordedMesh mesh = Tessellated(arc, {.counts = {3}});
         EXPECT_THAT(mesh.WorldPositions(), Pointwise(Near(1e-5), drawn));
-        EXPECT_TRUE(mesh.succeeded);
-        EXPECT_EQ(mesh.type, kLineStrip);
+        // An arc of no known type draws nothing, which is a failure.
+        EXPECT_EQ(mesh.succeeded, !drawn.empty());
+        EXPECT_EQ(mesh.type, drawn.empty() ? std::nullopt : std::optional(kLineStrip));
     }
     EXPECT_THAT(log.Messages(),
                 ElementsAre(L"Cannot fill opened ellipse arc.", L"Arc Type is invalid."));

@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "support/RecordingBuilders.h"
+
 #include "support/MeshChecks.h"
 #include "support/ProbeShapes.h"
 #include "support/TestAllocator.h"
+#include "vek/curves/BezierCurve.h"
 #include "vek/strings/Intern.h"
 
 namespace VEK::Objects {
@@ -85,6 +88,93 @@ TYPED_TEST(CurveList, PairsUpEachMemberByItsTypeAndJoinsNone) {
     Recorder out;
     EXPECT_FALSE(list.GetSamplePoints(&out.vb, nullptr, {}));
     EXPECT_TRUE(out.mesh.positions.empty());
+}
+
+// Members of one vertex each draw no line, and the list that holds them is not a strip either.
+TYPED_TEST(CurveList, JoinsNoMembersOfAListWithin) {
+    using T = TypeParam;
+    const vec3<T> point[] = {{1, 2, 3}};
+    ListOfCurves<T> outer;
+    ListOfCurves<T>* inner = outer.template AddNew<ListOfCurves<T>>();
+    ASSERT_TRUE(inner);
+    for (int k = 0; k < 2; ++k) {
+        BezierCurve<T>* member = inner->template AddNew<BezierCurve<T>>(0, point);
+        ASSERT_TRUE(member);
+        member->SamplingCount(1);
+        member->IsFixedSamplingCount(true);
+    }
+    for (const ListOfCurves<T>* list : {inner, &outer}) {
+        const RecordedMesh mesh = Tessellated(*list);
+        EXPECT_EQ(mesh.positions.size(), 2);
+        EXPECT_THAT(mesh.indices, testing::IsEmpty());
+    }
+}
+
+// A host's member may append its vertices by any call, and answer true whatever the builder kept:
+// the list sees each one that a list which cannot grow dropped.
+TYPED_TEST(CurveList, FailsWhereAMembersVertexWasNotKept) {
+    using T = TypeParam;
+    using Append = void (*)(IVertexBufferBuilder&);
+    static constexpr int kCount = 40;
+    static const std::vector<vec3<float>> kPositions(kCount, vec3<float>(1, 2, 3));
+    static const std::vector<float> kXyz(3 * kCount, 1.0f);
+    struct Appending : ProbeCurve<T> {
+        bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts&,
+                          const APrimitiveContext*) const override {
+            append(*vb);
+            return this->FinishStrip(ib);
+        }
+        Append append = nullptr;
+    };
+    const Append appends[] = {
+        [](IVertexBufferBuilder& vb) {
+            for (const vec3<float>& p : kPositions) vb.AddPosition(p.x, p.y, p.z);
+        },
+        [](IVertexBufferBuilder& vb) { vb.AddPositions(kCount, kPositions.data()); },
+        [](IVertexBufferBuilder& vb) { vb.AddVertices(kCount, kPositions.data()); },
+        [](IVertexBufferBuilder& vb) { vb.AppendVertices(kCount, kPositions.data()); },
+        [](IVertexBufferBuilder& vb) {
+            for (const vec3<float>& p : kPositions) vb.AppendVertex(p);
+        },
+        [](IVertexBufferBuilder& vb) { vb.SetPositions(vb.VertexCount(), kCount, kXyz.data()); },
+        // The first overwrites the last vertex of the member before, the others are appended.
+        [](IVertexBufferBuilder& vb) {
+            vb.SetPositions(vb.VertexCount() - 1, kCount, kPositions.data());
+        },
+    };
+    for (size_t i = 0; i < std::size(appends); ++i) {
+        ListOfCurves<T> list;
+        AddChain(list, 1);
+        list.template AddNew<Appending>()->append = appends[i];
+        const auto draw = [&list](ListOfPoints3D<float>& points, RecordedMesh& mesh) {
+            PositionBufferBuilder<float> vb(points);
+            RecordingIndexBuilder ib(mesh);
+            return list.SamplePoints(&vb, &ib, {}, nullptr);
+        };
+        ListOfPoints3D<float> wholePoints;
+        RecordedMesh whole;
+        ASSERT_TRUE(draw(wholePoints, whole));
+        ASSERT_GE(wholePoints.Count(), kCount);
+        int failed = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << "append " << i << ", allocation " << n << " refused");
+            TestAllocator allocator;
+            allocator.FailNth(n);
+            ListOfPoints3D<float> points;
+            RecordedMesh mesh;
+            const bool answer = draw(points, mesh);
+            if (allocator.Failures() == 0) {
+                EXPECT_TRUE(answer);
+                EXPECT_EQ(points.Count(), wholePoints.Count());
+                EXPECT_EQ(mesh.indices, whole.indices);
+                break;
+            }
+            EXPECT_FALSE(answer);
+            failed += !answer;
+        }
+        EXPECT_GT(failed, 1);
+    }
 }
 
 TYPED_TEST(CurveList, WorksOutItsOriginOnceFromTheUnitedBoxes) {

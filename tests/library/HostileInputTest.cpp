@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ranges>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "support/ErrorLog.h"
 #include "support/MeshChecks.h"
 #include "support/Tessellated.h"
+#include "support/TestAllocator.h"
 #include "vek/Vek.h"
 
 namespace VEK::Objects {
@@ -101,11 +105,14 @@ std::vector<Drawing> DrawingsOf(ARefCounted* shape) {
         drawings.push_back({std::move(call), drawFound});
     };
     for (const ETessellateMode mode : {kFilled, kWireframe, kWireGrid}) {
-        add("SamplePoints in mode " + std::to_string(mode), dynamic_cast<APrimitive*>(shape),
-            [mode](const APrimitive& primitive, auto* vb, auto* ib) -> Answer {
-                const Request request{.mode = mode};
+        // The counts are taken once, so that a drawing under refused memory has the same ones.
+        const Request request{.mode = mode};
+        const auto* primitive = dynamic_cast<APrimitive*>(shape);
+        add("SamplePoints in mode " + std::to_string(mode), primitive,
+            [request, counts = primitive ? request.CountsFor(*primitive) : ListOfInts()](
+                const APrimitive& primitive, auto* vb, auto* ib) -> Answer {
                 const APrimitiveContext ctx = request.Context();
-                return primitive.SamplePoints(vb, ib, request.CountsFor(primitive), &ctx);
+                return primitive.SamplePoints(vb, ib, counts, &ctx);
             });
     }
     add("GetSamplePoints", dynamic_cast<Surface<T>*>(shape),
@@ -204,6 +211,168 @@ TYPED_TEST(HostileInput, ARefusedIndexEndsTheDrawingAndFailsIt) {
                     "Torus", "BezierSurface", "BSplineSurface", "RationalBSplineSurface",
                     "NurbsSurface", "Box", "TruncatedCone", "Cone", "Cylinder", "DotArrowHead",
                     "DiamondArrowHead", "ArrowHead3D", "Tripod", "ImageOnSurface", "UnitSphere"));
+}
+
+/// A drawing made with a builder that lost vertices, against the whole drawing: true only with all
+/// of it, and else indices that begin the whole drawing's and name only vertices kept before the
+/// first that was lost.
+testing::AssertionResult FailsWithoutNamingALostVertex(std::optional<bool> answer,
+                                                       const std::vector<vec3<float>>& positions,
+                                                       const std::vector<unsigned>& indices,
+                                                       const RecordedMesh& whole) {
+    const auto same = [](const vec3<float>& a, const vec3<float>& b) { return all(a == b); };
+    const bool isWhole =
+        std::ranges::equal(positions, whole.positions, same) && indices == whole.indices;
+    if (answer == true) {
+        if (isWhole) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "true with " << positions.size() << " of "
+                                           << whole.positions.size() << " vertices";
+    }
+    const auto kept =
+        std::ranges::mismatch(positions, whole.positions, same).in1 - positions.begin();
+    if (!std::ranges::equal(indices, whole.indices | std::views::take(indices.size()))) {
+        return testing::AssertionFailure() << "indices that are not the drawing's";
+    }
+    for (const unsigned index : indices) {
+        if (index >= kept) {
+            return testing::AssertionFailure()
+                   << "index " << index << " of " << kept << " vertices kept in order";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+/// Every drawing call of every shape but the host's mesh, and what it gives with roomy builders.
+template <class T>
+void ForEachDrawing(auto check) {
+    for (const auto& maker : ShapeMakers<T>()) {
+        const AnyShape shape = MakeOrdinary(maker);
+        if (dynamic_cast<VekMesh<T>*>(shape.Get())) continue;
+        for (const auto& [call, draw] : DrawingsOf<T>(shape.Get())) {
+            SCOPED_TRACE(testing::Message() << maker.name << ", " << call);
+            Recorder roomy;
+            const std::optional<bool> whole = draw(&roomy.vb, &roomy.ib);
+            check(draw, whole, roomy.mesh);
+        }
+    }
+}
+
+// A host's mapped buffer that is full drops what has no room, and so the shape must stop before it
+// names a vertex that the buffer did not keep.
+TYPED_TEST(HostileInput, ADroppedVertexFailsTheDrawingBeforeAnIndexNamesIt) {
+    int cut = 0;
+    ForEachDrawing<TypeParam>([&](const auto& draw, std::optional<bool> whole,
+                                  const RecordedMesh& all) {
+        const int count = static_cast<int>(all.positions.size());
+        for (int room = 0; room <= count; ++room) {
+            SCOPED_TRACE(testing::Message() << "room for " << room << " of " << count);
+            RecordedMesh kept;
+            KeepingVertexBuilder vb(kept, room);
+            RecordingIndexBuilder ib(kept);
+            const std::optional<bool> answer = draw(&vb, &ib);
+            if (room == count) {
+                EXPECT_EQ(answer, whole);
+            } else {
+                EXPECT_NE(answer, true);
+                ++cut;
+            }
+            EXPECT_TRUE(FailsWithoutNamingALostVertex(answer, kept.positions, kept.indices, all));
+        }
+    });
+    EXPECT_GT(cut, 1000);
+}
+
+/// Whether each line or triangle that `indices` draw over `positions` is one of the drawing
+/// `whole`, corner for corner. An index that names the vertex after a lost one draws another.
+testing::AssertionResult DrawsOnlyPartsOf(const RecordedMesh& whole,
+                                          const std::vector<vec3<float>>& positions,
+                                          const std::vector<unsigned>& indices) {
+    const size_t corners = whole.type == kTriangles ? 3 : 2;
+    using Part = std::vector<std::array<float, 3>>;
+    const auto partAt = [corners](const auto& points, const auto& named, size_t first) {
+        Part part;
+        for (size_t i = first; i < first + corners; ++i) {
+            const vec3<float>& p = points.at(named.at(i));
+            part.push_back({p.x, p.y, p.z});
+        }
+        return part;
+    };
+    std::set<Part> parts;
+    for (size_t i = 0; i + corners <= whole.indices.size(); i += corners) {
+        parts.insert(partAt(whole.positions, whole.indices, i));
+    }
+    for (size_t i = 0; i < indices.size(); i += corners) {
+        if (i + corners > indices.size() ||
+            std::ranges::any_of(indices.begin() + i, indices.begin() + i + corners,
+                                [&](unsigned index) { return index >= positions.size(); })) {
+            return testing::AssertionFailure() << "indices from " << i << " name no vertex";
+        }
+        if (!parts.contains(partAt(positions, indices, i))) {
+            return testing::AssertionFailure() << "indices from " << i << " draw another part";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A position list that cannot grow drops one position and takes the next: a gap, after which
+// each index of the piece would name the wrong vertex.
+TYPED_TEST(HostileInput, APositionListThatCannotGrowFailsTheDrawing) {
+    int failed = 0;
+    ForEachDrawing<TypeParam>([&](const auto& draw, std::optional<bool>, const RecordedMesh&) {
+        ListOfPoints3D<float> roomyPoints;
+        PositionBufferBuilder<float> roomyBuilder(roomyPoints);
+        RecordedMesh whole;
+        RecordingIndexBuilder roomyIndices(whole);
+        const std::optional<bool> wholeAnswer = draw(&roomyBuilder, &roomyIndices);
+        whole.positions.assign(roomyPoints.begin(), roomyPoints.end());
+
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << " refused");
+            TestAllocator allocator;
+            allocator.FailNth(n);
+            ListOfPoints3D<float> points;
+            PositionBufferBuilder<float> vb(points);
+            RecordedMesh mesh;
+            RecordingIndexBuilder ib(mesh);
+            std::optional<bool> answer;
+            try {
+                answer = draw(&vb, &ib);
+            } catch (const std::bad_alloc&) {
+                answer = false;
+            }
+            if (allocator.Failures() == 0) break;
+            const std::vector<vec3<float>> positions(points.begin(), points.end());
+            if (answer == true) {
+                EXPECT_EQ(wholeAnswer, true);
+                EXPECT_TRUE(FailsWithoutNamingALostVertex(answer, positions, mesh.indices, whole));
+            } else {
+                ++failed;
+                EXPECT_TRUE(DrawsOnlyPartsOf(whole, positions, mesh.indices));
+            }
+        }
+    });
+    EXPECT_GT(failed, 100);
+}
+
+// "False when there is nothing to draw."
+TYPED_TEST(HostileInput, ADrawingOfNoVertexAnswersFalse) {
+    std::vector<std::string> empty;
+    for (const auto& maker : ShapeMakers<TypeParam>()) {
+        const AnyShape shape = MakeOrdinary(maker);
+        const auto* primitive = dynamic_cast<APrimitive*>(shape.Get());
+        if (!primitive || dynamic_cast<VekMesh<TypeParam>*>(shape.Get())) continue;
+        for (const std::vector<int>& counts :
+             std::vector<std::vector<int>>{{0, 0, 0}, {0, 4, 4}, {4, 0, 0}}) {
+            SCOPED_TRACE(testing::Message() << maker.name << ", counts " << counts[0]);
+            const RecordedMesh mesh = Tessellated(*primitive, {.counts = counts});
+            if (!mesh.positions.empty()) continue;
+            EXPECT_FALSE(mesh.succeeded);
+            if (empty.empty() || empty.back() != maker.name) empty.push_back(maker.name);
+        }
+    }
+    EXPECT_THAT(empty, testing::IsSupersetOf({"BezierCurve", "BSplineCurve", "RationalBSplineCurve",
+                                              "BoundedPlane", "XPlane", "BezierSurface",
+                                              "BSplineSurface", "NurbsSurface", "Box"}));
 }
 
 TYPED_TEST(HostileInput, EachArgumentAlone) {

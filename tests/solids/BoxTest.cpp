@@ -186,8 +186,13 @@ TYPED_TEST(SolidBox, EachFaceIsDrawnAsABoundedPlane) {
             EXPECT_EQ(mesh.indices, planes.indices);
             EXPECT_EQ(mesh.type, planes.type);
 
+            // Nothing to draw is a failure.
+            const bool isDrawn = !mesh.positions.empty();
+            EXPECT_EQ(mesh.succeeded, isDrawn);
             const APrimitiveContext ctx = request.Context();
-            EXPECT_EQ(mesh.type, box.PrimitiveType(&ctx));
+            if (isDrawn) {
+                EXPECT_EQ(mesh.type, box.PrimitiveType(&ctx));
+            }
         }
     }
 }

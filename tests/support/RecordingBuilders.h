@@ -155,6 +155,30 @@ private:
     mutable int mCallsAfterRefusal = 0;
 };
 
+/// Keeps only its first so many vertices, as a full mapped buffer does, and drops the others with
+/// all of their channels.
+class KeepingVertexBuilder : public RecordingVertexBuilder {
+public:
+    KeepingVertexBuilder(RecordedMesh& mesh, int room)
+        : RecordingVertexBuilder(mesh), mRoom(room) {}
+
+    using RecordingVertexBuilder::AddPosition;
+    void AddPosition(const vec3<float>& position) override {
+        mIsDropping = VertexCount() >= mRoom;
+        if (!mIsDropping) RecordingVertexBuilder::AddPosition(position);
+    }
+    void AddNormal(const vec3<float>& normal) override {
+        if (!mIsDropping) RecordingVertexBuilder::AddNormal(normal);
+    }
+    void AddTexCoord(int set, float u, float v) override {
+        if (!mIsDropping) RecordingVertexBuilder::AddTexCoord(set, u, v);
+    }
+
+private:
+    int mRoom;
+    bool mIsDropping = false;
+};
+
 /// A mesh with the two builders that write it: `shape.GetSamplePoints(&out.vb, &out.ib, ...)`.
 struct Recorder {
     explicit Recorder(unsigned channels = kAllChannels) : vb(mesh, channels), ib(mesh) {}

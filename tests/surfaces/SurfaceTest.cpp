@@ -1,5 +1,6 @@
 #include "vek/surfaces/Surface.h"
 
+#include <algorithm>
 #include <climits>
 #include <numbers>
 
@@ -75,6 +76,39 @@ TEST(GridIndexing, ANegativeFirstIndexWritesNothingAndFails) {
                 ProbeSurface<float>().ComputeIndexBuffer(columns, 2, -1, nullptr, &out.ib, &ctx));
             EXPECT_TRUE(out.mesh.indices.empty());
             EXPECT_EQ(out.mesh.type, ProbeSurface<float>().PrimitiveType(&ctx));
+        }
+    }
+}
+
+// The shapes' own room rule: an index past INT_MAX names no vertex that an int can count.
+TEST(GridIndexing, AGridWhoseLastIndexPassesIntMaxWritesNothingAndFails) {
+    const struct {
+        int columns, rows, first;
+        bool fits;
+    } kCases[] = {{INT_MAX, 2, INT_MAX, false}, {INT_MAX, 3, 0, false},
+                  {2, INT_MAX, 2, false},       {2, 2, INT_MAX - 2, false},
+                  {2, 2, INT_MAX - 3, true},    {3, 2, INT_MAX - 5, true}};
+    for (const auto& [columns, rows, first, fits] : kCases) {
+        for (const ETessellateMode mode : {kFilled, kWireframe, kWireGrid}) {
+            for (const auto orientation : {GridIndexer::kRegular, GridIndexer::kMirrored}) {
+                SCOPED_TRACE(testing::Message() << columns << " x " << rows << " from " << first
+                                                << ", mode " << mode << ", " << orientation);
+                const APrimitiveContext ctx = Request{.mode = mode}.Context();
+                const GridIndexer grid(columns, rows, first, orientation);
+                // Room for a few cells, so that a grid that is not refused ends soon.
+                RecordedMesh lines, triangles;
+                LimitedIndexBuilder forLines(lines, 64), forTriangles(triangles, 64);
+                EXPECT_EQ(grid.Write(forLines, &ctx), fits);
+                EXPECT_EQ(grid.WriteTriangles(forTriangles, &ctx), fits);
+                for (const RecordedMesh* mesh : {&lines, &triangles}) {
+                    if (!fits) {
+                        EXPECT_THAT(mesh->indices, testing::IsEmpty());
+                    } else {
+                        EXPECT_EQ(std::ranges::max(mesh->indices), unsigned{INT_MAX});
+                        EXPECT_EQ(std::ranges::min(mesh->indices), unsigned(first));
+                    }
+                }
+            }
         }
     }
 }

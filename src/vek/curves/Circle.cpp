@@ -89,7 +89,7 @@ bool Circle<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     const PositionWriter out(*vb, -this->RelativeToOffset(mCenter, ctx));
     if (mRadius < kTolerance) {
         for (int i = 0; i < count; ++i) out.Add(vec3<T>());
-        return true;
+        return out.IsWhole();
     }
 
     const AngleTable<T> angles(this->Interval(), kTurn, count);
@@ -97,7 +97,7 @@ bool Circle<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     const Frame<T> frame = Frame<T>::OfNormal(mNormal);
     const vec3<T> x = mRadius * frame.x, y = mRadius * frame.y;
     for (const Angle<T>& angle : angles) out.Add(angle.cos * x + angle.sin * y);
-    return this->FinishStrip(ib);
+    return out.IsWhole() && this->FinishStrip(ib);
 }
 
 template <class T>

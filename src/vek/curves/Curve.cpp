@@ -41,8 +41,7 @@ EPrimitiveType Curve<T>::PrimitiveType(const APrimitiveContext*) const {
 template <class T>
 bool Curve<T>::ActiveSamplingCount(ListOfInts& counts, const APrimitiveContext* ctx) const {
     counts.Clear();
-    counts.Add(CountAtDetail(SamplingCount(), ctx));
-    return true;
+    return counts.Add(CountAtDetail(SamplingCount(), ctx));
 }
 
 template <class T>

@@ -13,7 +13,8 @@ class ListOfCurves;
 ///
 /// Unless a class says otherwise, `SamplePoints` writes as many positions as the first count says,
 /// from the interval's lower end to its upper, and no indices; then it sets the type of the index
-/// builder, if there is one, to a line strip.
+/// builder, if there is one, to a line strip. It answers false, with no type set, where it wrote no
+/// position or the vertex builder did not keep each one.
 template <class T>
 class VEK_API Curve : public APrimitive, public NetObjectCountImpl<Curve<T>> {
     VEK_IDENTITY(Curve, APrimitive)
@@ -78,7 +79,8 @@ protected:
     virtual bool SamplePointsInList(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
                                     const ListOfInts& counts, const APrimitiveContext* ctx) const;
 
-    /// Ends a `SamplePoints`: sets the type of `ib`, unless it is null, and answers true.
+    /// Ends a `SamplePoints` whose positions the builder kept: sets the type of `ib`, unless it is
+    /// null, and answers true.
     static bool FinishStrip(IIndexBufferBuilder* ib);
 
 private:

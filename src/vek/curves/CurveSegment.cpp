@@ -147,7 +147,7 @@ bool CurveSegment<T>::SampleStrip(T start, T end, IVertexBufferBuilder* vb, IInd
     for (const T fraction : ParamSteps<T>(this->Interval(), SampleCount(counts, 0))) {
         out.Add(Position(std::lerp(start, end, fraction)));
     }
-    return this->FinishStrip(ib);
+    return out.IsWhole() && this->FinishStrip(ib);
 }
 
 VEK_INSTANTIATE_PRECISIONS(CurveSegment);

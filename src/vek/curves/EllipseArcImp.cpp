@@ -169,6 +169,7 @@ bool EllipseArcImp<T>::SampleRange(IVertexBufferBuilder* vb, IIndexBufferBuilder
             break;
         default: ObjModel::Error(L"Arc Type is invalid.");
     }
+    if (!out.IsWhole()) return false;
     if (ib) ib->SetPrimitiveType(kLineStrip);
     return true;
 }

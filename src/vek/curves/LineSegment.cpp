@@ -57,7 +57,7 @@ bool LineSegment<T>::WriteEnds(IVertexBufferBuilder* vb, const vec3<double>& off
     if (!vb) return false;
     const PositionWriter out(*vb, offset);
     for (const vec3<T>& end : DrawnEnds()) out.Add(end);
-    return true;
+    return out.IsWhole();
 }
 
 template struct LineSegment<float>;

@@ -6,7 +6,7 @@
 #include "vek/primitives/APrimitiveContext.h"
 #include "vek/primitives/IIndexBufferBuilder.h"
 #include "vek/primitives/IVertexBufferBuilder.h"
-#include "vek/primitives/detail/WatchedIndexBuilder.h"
+#include "vek/primitives/detail/WatchedBuilders.h"
 
 namespace VEK::Objects {
 namespace {
@@ -111,14 +111,19 @@ bool ListOfCurves<T>::SampleAsLines(const Curve<T>& member, IVertexBufferBuilder
                                     const APrimitiveContext* ctx) {
     const int firstVertex = vb.VertexCount();
     const int indicesBefore = ib.IndexCount();
-    member.ActiveSamplingCount(counts, ctx);
-    // A member answers false also where it has nothing to draw, so its refusals are watched for.
-    detail::WatchedIndexBuilder watched(ib);
-    member.SamplePointsInList(&vb, &watched, counts, ctx);
-    if (watched.IsRefused()) return false;
+    if (!member.ActiveSamplingCount(counts, ctx)) return false;
+    // A member answers false also where it has nothing to draw, so what breaks is watched for.
+    detail::WatchedBuilders watched(&vb, &ib);
+    member.SamplePointsInList(watched.Vertices(), watched.Indices(), counts, ctx);
+    if (watched.IsBroken()) return false;
     if (ib.IndexCount() > indicesBefore) return true;
 
-    if (!AddPairs(ib, member.PrimitiveType(ctx), firstVertex, vb.VertexCount())) return false;
+    // A list inside this one has joined its own members, and where it wrote no index none of them
+    // had two vertices: pairing its vertices would join one member to the next.
+    const bool isList = dynamic_cast<const ListOfCurves*>(&member) != nullptr;
+    if (!isList && !AddPairs(ib, member.PrimitiveType(ctx), firstVertex, vb.VertexCount())) {
+        return false;
+    }
     ib.SetPrimitiveType(kLines);
     return true;
 }

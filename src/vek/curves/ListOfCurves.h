@@ -40,9 +40,12 @@ public:
     SBox3 BoundingBox() const override;
 
     /// Draws each member with its own count, all relative to one origin, and does not join one to
-    /// the next. Both builders are needed. A member's interval is narrowed while it is drawn, so no
-    /// other thread may use it meanwhile. The drawing stops, false, at the first index that `ib`
-    /// refuses; a member's other failures only leave it out.
+    /// the next: a member that writes no index is paired up by its type, except a list, whose
+    /// members have drawn no line where it wrote none. Both builders are needed. A member's
+    /// interval is narrowed while it is drawn, so no other thread may use it meanwhile. The drawing
+    /// stops, false, at the first index that `ib` refuses, at a member's vertex that `vb` did not
+    /// keep, and where a member's counts find no memory; a member's other failures only leave it
+    /// out.
     bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, const ListOfInts& counts,
                       const APrimitiveContext* ctx) const override;
 
@@ -56,7 +59,8 @@ public:
     void GetSampleLines(ListOfPoints3D<T>& points, ListOfInts& indices) const;
 
 private:
-    /// False where `ib` refuses an index, after which it is called no more.
+    /// False where `ib` refuses an index, after which it is called no more, where `vb` did not keep
+    /// a vertex, or where the counts find no memory.
     static bool SampleAsLines(const Curve<T>& member, IVertexBufferBuilder& vb,
                               IIndexBufferBuilder& ib, ListOfInts& counts,
                               const APrimitiveContext* ctx);

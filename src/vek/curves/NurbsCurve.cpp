@@ -493,7 +493,7 @@ bool NurbsCurve<T>::SampleRange(T t0, T t1, T tol, PointOnCurve<T>& poc,
     };
     const auto emit = [&](const vec3<T>& point) { out.Add(point); };
     detail::AdaptiveSampler(tol, pointAt, emit).Sample(t0, t1);
-    return true;
+    return out.IsWhole();
 }
 
 VEK_INSTANTIATE_PRECISIONS(NurbsCurve);

@@ -110,7 +110,7 @@ bool Polyline<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib
     out.Add(chain.PointAt(start));
     for (int index = start.index; index < lastBeforeEnd; ++index) out.Add(chain[index + 1]);
     out.Add(chain.PointAt(end));
-    return this->FinishStrip(ib);
+    return out.IsWhole() && this->FinishStrip(ib);
 }
 
 template <class T>

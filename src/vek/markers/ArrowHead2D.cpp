@@ -83,6 +83,8 @@ bool ArrowHead2D<T>::Write(const Piece& piece, IVertexBufferBuilder& vb,
                            IIndexBufferBuilder& ib) const {
     const VertexWriter out(vb, {});
     for (const vec3<T>& point : *piece.points) out.Add(Place(point), mNormal);
+    // A host's piece without points has no vertex to lose, and the pieces after it are written.
+    if (piece.points->Count() > 0 && !out.IsWhole()) return false;
     if (piece.indices) {
         for (const int index : *piece.indices) {
             if (!ib.AddIndex(index)) return false;

@@ -54,7 +54,8 @@ public:
 
     /// Writes piece i into the two builders at i, and skips a piece that lacks either. Positions
     /// are absolute. Indices count from the piece's first vertex, whatever the builder holds. At
-    /// the first index that a builder refuses the writing stops, and no piece after it is written.
+    /// the first index that a builder refuses the writing stops, and no piece after it is written;
+    /// so too at a piece whose vertices its builder did not all keep, which gets no index.
     virtual void Acquire(const _ArrayList<IVertexBufferBuilder*>& vertexBuilders,
                          const _ArrayList<IIndexBufferBuilder*>& indexBuilders) const;
 
@@ -80,7 +81,8 @@ private:
     }
 
     vec3<T> Place(const vec3<T>& shapePoint) const;
-    /// False where `ib` refuses an index, after which it is called no more.
+    /// False where `vb` did not keep each vertex, and then no index is written, or where `ib`
+    /// refuses an index, after which it is called no more.
     bool Write(const Piece& piece, IVertexBufferBuilder& vb, IIndexBufferBuilder& ib) const;
 
     mutable bool mIsDirty = true;

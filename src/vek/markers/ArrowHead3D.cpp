@@ -1,10 +1,9 @@
 #include "vek/markers/ArrowHead3D.h"
 
 #include <cmath>
-#include <optional>
 
 #include "vek/memory/New.h"
-#include "vek/primitives/detail/WatchedIndexBuilder.h"
+#include "vek/primitives/detail/WatchedBuilders.h"
 
 namespace VEK::Objects {
 
@@ -40,11 +39,13 @@ template <class T>
 void ArrowHead3D<T>::GetSamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,
                                      int countV, const vec3<double>& offset,
                                      bool leftHanded) const {
-    // The head's answer is also false where memory runs out, and then the shaft is still drawn.
-    std::optional<detail::WatchedIndexBuilder> watched;
-    if (ib) ib = &watched.emplace(*ib);
+    // The head's answer is also false where memory runs out, and then the shaft is still drawn;
+    // an index refused or a vertex not kept ends the drawing.
+    detail::WatchedBuilders watched(vb, ib);
+    vb = watched.Vertices();
+    ib = watched.Indices();
     if (mHead) mHead->GetSamplePoints(vb, ib, countU, countV, offset, leftHanded);
-    if (watched && watched->IsRefused()) return;
+    if (watched.IsBroken()) return;
     if (mShaft) mShaft->GetSamplePoints(vb, ib, countU, countV, offset, leftHanded);
 }
 

@@ -32,7 +32,8 @@ public:
     virtual void GetSampleCurves(ListOfCurves<T>& curves, int count) const;
 
     /// Appends a grid of triangles for each part, relative to `offset`: `countU` vertices around
-    /// (at least 3) by `countV` along (at least 2). It stops at the first index that `ib` refuses.
+    /// (at least 3) by `countV` along (at least 2). It stops at the first index that `ib` refuses,
+    /// and after a part whose vertices `vb` did not all keep, which gets no index.
     virtual void GetSamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,
                                  int countV, const vec3<double>& offset, bool leftHanded) const;
 

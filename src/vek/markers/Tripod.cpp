@@ -1,9 +1,7 @@
 #include "vek/markers/Tripod.h"
 
-#include <optional>
-
 #include "vek/memory/New.h"
-#include "vek/primitives/detail/WatchedIndexBuilder.h"
+#include "vek/primitives/detail/WatchedBuilders.h"
 
 namespace VEK::Objects {
 namespace {
@@ -45,12 +43,11 @@ void Tripod<T>::GetSampleCurves(ListOfCurves<T>& curves, int count) const {
 template <class T>
 void Tripod<T>::GetSamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,
                                 int countV, const vec3<double>& offset, bool leftHanded) const {
-    std::optional<detail::WatchedIndexBuilder> watched;
-    if (ib) ib = &watched.emplace(*ib);
+    detail::WatchedBuilders watched(vb, ib);
     for (const auto part :
          {&Tripod::GetSamplePointsOnX, &Tripod::GetSamplePointsOnY, &Tripod::GetSamplePointsOnZ}) {
-        if (watched && watched->IsRefused()) return;
-        (this->*part)(vb, ib, countU, countV, offset, leftHanded);
+        if (watched.IsBroken()) return;
+        (this->*part)(watched.Vertices(), watched.Indices(), countU, countV, offset, leftHanded);
     }
 }
 

@@ -35,7 +35,7 @@ public:
     virtual void GetSampleCurves(ListOfCurves<T>& curves, int count) const;
 
     /// Calls the three below, each of which is one arrow's `ArrowHead3D::GetSamplePoints`, and
-    /// stops at the first index that `ib` refuses.
+    /// stops at the first index that `ib` refuses or the first vertex that `vb` did not keep.
     virtual void GetSamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,
                                  int countV, const vec3<double>& offset, bool leftHanded) const;
     virtual void GetSamplePointsOnX(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib, int countU,

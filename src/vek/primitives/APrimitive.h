@@ -52,14 +52,17 @@ public:
 
     /// Appends vertices, as floats relative to the active geometry offset, and the indices that
     /// join them. `counts` holds the samples for each parameter direction. False when there is
-    /// nothing to draw, or no room for it: the indices stop at the first that `ib` refuses.
+    /// nothing to draw (no vertex), or no room for it: the indices stop at the first that `ib`
+    /// refuses, and a piece whose vertices `vb` did not all keep gets no index and ends the
+    /// drawing.
     virtual bool SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
                               const ListOfInts& counts, const APrimitiveContext* ctx) const = 0;
 
     /// What `SamplePoints` writes under `ctx`.
     virtual EPrimitiveType PrimitiveType(const APrimitiveContext* ctx) const = 0;
 
-    /// Replaces `counts` by the samples to take in each parameter direction under `ctx`.
+    /// Replaces `counts` by the samples to take in each parameter direction under `ctx`. False,
+    /// with fewer counts, where memory runs out.
     virtual bool ActiveSamplingCount(ListOfInts& counts, const APrimitiveContext* ctx) const = 0;
 
     /// Whether sharing is allowed and the cache holds a prototype now.

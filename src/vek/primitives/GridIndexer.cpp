@@ -1,8 +1,10 @@
 #include "vek/primitives/GridIndexer.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "vek/core/ObjModel.h"
+#include "vek/platform/Types.h"
 #include "vek/primitives/APrimitiveContext.h"
 #include "vek/primitives/IIndexBufferBuilder.h"
 
@@ -35,6 +37,9 @@ bool GridIndexer::ForEachCell(Visitor visit) const {
     // Locals stay in registers across the builder's calls.
     const unsigned columns = mColumns;
     const unsigned rows = mRows;
+    // Nor does one past INT_MAX, where an int stops counting the builder's vertices.
+    const bool hasCells = rows >= 2;
+    if (hasCells && i64{mFirstIndex} + i64{columns} * rows - 1 > INT_MAX) return false;
     for (unsigned row = 0; row + 1 < rows; ++row) {
         const unsigned first = static_cast<unsigned>(mFirstIndex) + row * columns;
         const unsigned last = first + columns - 1;

@@ -30,7 +30,7 @@ public:
 
     /// With fewer than two rows or columns there are no cells. `firstIndex`, the index of the
     /// grid's first vertex, is not negative: a grid with a negative one writes nothing and answers
-    /// false.
+    /// false, as does a grid of cells whose last index passes `INT_MAX`.
     GridIndexer(int columns, int rows, int firstIndex, EOrientation orientation = kRegular);
 
     /// Triangles or lines, as the context's mode asks.

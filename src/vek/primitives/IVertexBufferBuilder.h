@@ -13,6 +13,10 @@ class IVertexFormat;
 /// Primitives ask only for `VertexFormat` and `VertexCount`, and then for each vertex call
 /// `AddPosition` with a vector, followed by `AddNormal` and `AddTexCoord` where the format accepts
 /// them. `PositionBufferBuilder` is a base that leaves just those to override.
+///
+/// A builder may drop a position that it has no room for. A primitive asks `VertexCount` again
+/// before it writes the indices of a piece, and where the count has not grown by one for each
+/// position, it writes none and fails.
 class VEK_API IVertexBufferBuilder {
 public:
     IVertexBufferBuilder() = default;

@@ -9,7 +9,8 @@ namespace VEK::Objects {
 /// A vertex builder that appends positions to the caller's list and ignores every other channel.
 /// To receive normals too, derive from it and override `VertexFormat` and `AddNormal`.
 ///
-/// A position for which the list cannot grow is dropped. Without a valid current vertex,
+/// A position for which the list cannot grow is dropped, and the drawing that handed it fails.
+/// Without a valid current vertex,
 /// `SetPosition` does nothing and `Position` is zero. An array of positions must not lie in the
 /// list itself, which may move as it grows.
 template <class T>

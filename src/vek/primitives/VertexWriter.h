@@ -11,15 +11,27 @@
 namespace VEK::Objects {
 
 /// Hands a curve's points to a builder: the offset comes off in double, and only what is left is
-/// narrowed to float. It asks the builder nothing.
+/// narrowed to float. It counts what it hands on, so that a drawing can see whether the builder
+/// kept it all.
 class PositionWriter {
 public:
     PositionWriter(IVertexBufferBuilder& builder, const vec3<double>& offset)
-        : mBuilder(builder), mOffset(offset) {}
+        : mBuilder(builder), mOffset(offset), mFirstIndex(builder.VertexCount()) {}
 
     template <class T>
     void Add(const vec3<T>& position) const {
         mBuilder.AddPosition(vec3<float>(vec3<double>(position) - mOffset));
+        ++mAdded;
+    }
+
+    /// The index of the first vertex that this writer adds.
+    int FirstIndex() const { return mFirstIndex; }
+
+    /// Whether this writer has handed the builder a vertex, and the builder holds each one that it
+    /// was handed and no other. A builder may drop a vertex (a full buffer, a list that cannot
+    /// grow), so a drawing asks this before it writes an index that names one, and else fails.
+    bool IsWhole() const {
+        return mAdded > 0 && mBuilder.VertexCount() - i64{mFirstIndex} == mAdded;
     }
 
 protected:
@@ -27,22 +39,21 @@ protected:
 
 private:
     vec3<double> mOffset;
+    int mFirstIndex;
+    mutable i64 mAdded = 0;
 };
 
 /// Hands a surface's vertices to a builder, each with those channels that the builder accepts.
 class VertexWriter : public PositionWriter {
 public:
     VertexWriter(IVertexBufferBuilder& builder, const vec3<double>& offset)
-        : PositionWriter(builder, offset), mFirstIndex(builder.VertexCount()) {
+        : PositionWriter(builder, offset) {
         if (const IVertexFormat* format = builder.VertexFormat()) mChannels = format->Channels(0);
     }
 
-    /// The index of the first vertex that this writer adds.
-    int FirstIndex() const { return mFirstIndex; }
-
     /// Whether an `int` can still count the builder's vertices after such a grid.
     bool HasRoomFor(int columns, int rows) const {
-        return i64{columns} * rows + mFirstIndex <= INT_MAX;
+        return i64{columns} * rows + FirstIndex() <= INT_MAX;
     }
 
     /// For shapes whose normals cost something to work out.
@@ -65,7 +76,6 @@ public:
     }
 
 private:
-    int mFirstIndex;
     unsigned mChannels = kPositionChannel;
 };
 

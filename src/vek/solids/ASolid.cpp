@@ -13,7 +13,7 @@ template <class T>
 bool ASolid<T>::ActiveSamplingCount(ListOfInts& counts, const APrimitiveContext*) const {
     counts.Clear();
     for (const int count : {mSamplingCount.x, mSamplingCount.y, mSamplingCount.z}) {
-        if (!counts.Add(count)) break;
+        if (!counts.Add(count)) return false;
     }
     return true;
 }

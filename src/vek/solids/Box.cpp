@@ -117,7 +117,7 @@ bool Box<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     for (int axis = 0; axis < 3; ++axis) {
         for (const double side : {1, -1}) {
             const VertexWriter out(*vb, offset);
-            if (!Face(*this, axis, side).Write(out, columns, rows)) return false;
+            if (!Face(*this, axis, side).Write(out, columns, rows) || !out.IsWhole()) return false;
             if (!ib) continue;
             ib->SetPrimitiveType(GridPrimitiveType(ctx));
             if (!GridIndexer(columns, rows, out.FirstIndex()).Write(*ib, ctx)) return false;

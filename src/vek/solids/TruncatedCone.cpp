@@ -105,7 +105,7 @@ bool TruncatedCone<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilde
             out.Add(center + radius * radial, axialNormal + tilt.cos * radial);
         }
     }
-    return this->ComputeIndexBuffer(columns, rings, out.FirstIndex(), vb, ib, ctx);
+    return out.IsWhole() && this->ComputeIndexBuffer(columns, rings, out.FirstIndex(), vb, ib, ctx);
 }
 
 template <class T>

@@ -155,7 +155,7 @@ bool BoundedPlane<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder
     const auto [c00, c10, c01, c11] = Corners(this->RelativeToOffset(mOrigin, ctx));
     const VertexWriter out(*vb, {});
     return FlatGrid{c01, c11, c00, c10, vec3<double>(mNormal)}.Write(out, columns, rows) &&
-           this->ComputeIndexBuffer(columns, rows, out.FirstIndex(), vb, ib, ctx);
+           out.IsWhole() && this->ComputeIndexBuffer(columns, rows, out.FirstIndex(), vb, ib, ctx);
 }
 
 template <class T>

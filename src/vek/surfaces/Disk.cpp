@@ -67,7 +67,7 @@ bool Disk<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     for (const T fraction : ParamSteps<T>(this->IntervalV(), rings)) {
         for (const Angle<T> angle : angles) out.Add(fraction * rim.Radial(angle), normal);
     }
-    return this->ComputeIndexBuffer(columns, rings, out.FirstIndex(), vb, ib, ctx);
+    return out.IsWhole() && this->ComputeIndexBuffer(columns, rings, out.FirstIndex(), vb, ib, ctx);
 }
 
 template <class T>

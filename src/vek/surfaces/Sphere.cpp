@@ -58,6 +58,7 @@ bool Sphere<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
             out.Add(mRadius * normal, normal);
         }
     }
+    if (!out.IsWhole()) return false;
     // An override of the index step may leave the type to the sphere.
     if (ib) ib->SetPrimitiveType(this->PrimitiveType(ctx));
     return this->ComputeIndexBuffer(columns, rows, out.FirstIndex(), vb, ib, ctx);

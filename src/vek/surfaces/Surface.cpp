@@ -18,10 +18,8 @@ EPrimitiveType Surface<T>::PrimitiveType(const APrimitiveContext* ctx) const {
 template <class T>
 bool Surface<T>::ActiveSamplingCount(ListOfInts& counts, const APrimitiveContext* ctx) const {
     counts.Clear();
-    if (counts.Add(CountAtDetail(SamplingCountU(), ctx))) {
-        counts.Add(CountAtDetail(SamplingCountV(), ctx));
-    }
-    return true;
+    return counts.Add(CountAtDetail(SamplingCountU(), ctx)) &&
+           counts.Add(CountAtDetail(SamplingCountV(), ctx));
 }
 
 template <class T>

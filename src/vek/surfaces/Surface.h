@@ -14,7 +14,8 @@ class ListOfCurves;
 ///
 /// Unless a class says otherwise, `SamplePoints` takes the counts along u and along v, writes a
 /// grid of vertices row by row, and joins them as the context's mode asks. Indices carry on from
-/// the vertices that the builder already holds, so shapes can share a pair of builders.
+/// the vertices that the builder already holds, so shapes can share a pair of builders. A grid of
+/// no vertex, or one that the vertex builder did not keep whole, gets no index and answers false.
 template <class T>
 class VEK_API Surface : public APrimitive, public NetObjectCountImpl<Surface<T>> {
     VEK_IDENTITY(Surface, APrimitive)
@@ -76,11 +77,11 @@ public:
 protected:
     ~Surface() override = default;
 
-    /// Ends a `SamplePoints`: sets the type of `ib` and writes the `GridIndexer` indices of the
-    /// grid whose first vertex is `base`. A null `ib` is ignored. False where `ib` refuses an
-    /// index, after which it is called no more, and for a negative `base`; an override that
-    /// answers false fails the `SamplePoints`. Tori and the spline surfaces write their indices by
-    /// a loop of their own, which an override does not reach.
+    /// Ends a `SamplePoints` whose vertices the builder kept: sets the type of `ib` and writes the
+    /// `GridIndexer` indices of the grid whose first vertex is `base`. A null `ib` is ignored.
+    /// False where `ib` refuses an index, after which it is called no more, and for a negative
+    /// `base`; an override that answers false fails the `SamplePoints`. Tori and the spline
+    /// surfaces write their indices by a loop of their own, which an override does not reach.
     virtual bool ComputeIndexBuffer(int columns, int rows, int base, IVertexBufferBuilder* vb,
                                     IIndexBufferBuilder* ib, const APrimitiveContext* ctx) const;
 

@@ -101,6 +101,7 @@ bool Torus<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
         writeGrid([](const vec3<T>& outward) { return NormalizeVec3(outward); });
     }
 
+    if (!out.IsWhole()) return false;
     const GridIndexer grid(columns, rows, out.FirstIndex(), GridIndexer::kMirrored);
     return !ib || WriteIndices(*ib, grid, Torus::PrimitiveType(ctx), ctx);
 }

@@ -131,7 +131,7 @@ bool XPlane<T>::SamplePoints(IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,
     const auto corner = [&square](int index) { return vec3<double>(square[index]); };
     const FlatGrid grid{corner(0), corner(3), corner(1), corner(2), vec3<double>(PlaneNormal())};
     const VertexWriter out(*vb, this->ActiveGeometryOffset(ctx));
-    return grid.Write(out, columns, rows) &&
+    return grid.Write(out, columns, rows) && out.IsWhole() &&
            this->ComputeIndexBuffer(columns, rows, out.FirstIndex(), vb, ib, ctx);
 }
 

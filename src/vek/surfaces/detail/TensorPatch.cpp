@@ -218,6 +218,7 @@ bool TensorPatch<T>::Tessellate(const SurfacePatch<T>& surface, bool samplesNorm
         if (!sampler.HasMemory()) return false;
         for (const T fraction : rows) sampler.WriteRow(fraction);
     }
+    if (!out.IsWhole()) return false;
     if (!ib) return true;
     // A refusal leaves the type unset, as no call follows it.
     if (!GridIndexer(columns.Count(), rows.Count(), out.FirstIndex()).WriteTriangles(*ib, ctx)) {
