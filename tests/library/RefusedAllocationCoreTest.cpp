@@ -172,7 +172,7 @@ TEST(RefusedAllocationCore, ReplacingACountedValueWhoseReleaseThrowsKeepsTheCoun
     fresh->ReleaseRef();
 }
 
-// A start is a process-wide event, so each runs in a child of its own.
+// Starts change the whole process, so the sweep of them runs in a child process.
 TEST(RefusedAllocationCore, AStartWithoutMemorySaysWhetherTheLibraryHasItsOwnClasses) {
     InChildProcess([] {
         const ErrorLog reports;
@@ -200,11 +200,14 @@ TEST(RefusedAllocationCore, AStartWithoutMemorySaysWhetherTheLibraryHasItsOwnCla
                     if (Runtime::mFactory && !hasOwnClasses) ++factoriesWithoutOwnClasses;
 
                     // The factory that a shortage met takes prototypes once memory is back.
-                    const AutoPtr prototype = New<SharedMatrix>();
-                    ClassFactory& factory = ObjModel::Factory();
-                    EXPECT_TRUE(factory.AddObject(name, prototype.Get()));
-                    EXPECT_EQ(factory.Count(), factory.Contains(grid) ? 2 : 1);
+                    {
+                        const AutoPtr prototype = New<SharedMatrix>();
+                        ClassFactory& factory = ObjModel::Factory();
+                        EXPECT_TRUE(factory.AddObject(name, prototype.Get()));
+                        EXPECT_EQ(factory.Count(), factory.Contains(grid) ? 2 : 1);
+                    }
                     ObjModel::Release();
+                    EXPECT_EQ(allocator.LiveBlocks(), 0);
                     if (failures == 0) break;
                 }
             }
@@ -331,6 +334,16 @@ void SweepFactory() {
     EXPECT_EQ(factory.Count(), added ? 2 : 1);
 }
 
+void SweepNamedLock() {
+    UString* const name = Intern(L"refused-allocation-lock");
+    {
+        const Threads::NamedLock<Threads::Lock> lock(name);
+        static_cast<void>(lock.IsLocked());
+    }
+    EXPECT_TRUE(
+        WithPlentyOfMemory([&] { return Threads::NamedLock<Threads::Lock>(name).IsLocked(); }));
+}
+
 void SweepNew() {
     const Owned<HeapValue> value(New<HeapValue>(42));
     if (value) {
@@ -418,6 +431,7 @@ constexpr struct {
     {"UStringA::ToKString",
      [] { SweepToKString(std::string(kLongText.begin(), kLongText.end())); }},
     {"ClassFactory::AddObject", SweepFactory},
+    {"Threads::NamedLock", SweepNamedLock},
     {"New<T>", SweepNew},
     {"ObjModel::PluginDirectory",
      SweepDirectory<ObjModel::PluginDirectory, ObjModel::PluginDirectory>},
