@@ -291,17 +291,19 @@ void SweepTableMadeInAShortage(const Char* text) {
     EXPECT_EQ(table.Intern(text), after);
 }
 
-void SweepUniqueName() {
-    std::optional<UniqueStringTable> table;
+template <class Table, class Char>
+void SweepUniqueName(const std::basic_string<Char>& stem) {
+    std::optional<Table> table;
     WithPlentyOfMemory([&] { table.emplace(); });
-    const UString* const made = table->CreateUniqueName(kLongText.c_str());
+    const auto numbered = [&](char number) { return stem + Char('_') + Char(number); };
+    const auto* const made = table->CreateUniqueName(stem.c_str());
     if (made) {
-        EXPECT_EQ(made->Buffer(), kLongText + L"_0");
+        EXPECT_EQ(made->Buffer(), numbered('0'));
     }
-    const UString* const next =
-        WithPlentyOfMemory([&] { return table->CreateUniqueName(kLongText.c_str()); });
+    const auto* const next =
+        WithPlentyOfMemory([&] { return table->CreateUniqueName(stem.c_str()); });
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->Buffer(), kLongText + (made ? L"_1" : L"_0"));
+    EXPECT_EQ(next->Buffer(), numbered(made ? '1' : '0')) << "a name without memory used a number";
 }
 
 template <class Char>
@@ -426,7 +428,9 @@ constexpr struct {
      [] { SweepTableMadeInAShortage<UniqueStringTable>(L"x"); }},
     {"UniqueStringTableA made in a shortage",
      [] { SweepTableMadeInAShortage<UniqueStringTableA>("x"); }},
-    {"UniqueStringTable::CreateUniqueName", SweepUniqueName},
+    {"UniqueStringTable::CreateUniqueName", [] { SweepUniqueName<UniqueStringTable>(kLongText); }},
+    {"UniqueStringTableA::CreateUniqueName",
+     [] { SweepUniqueName<UniqueStringTableA>(std::string(kLongText.begin(), kLongText.end())); }},
     {"UString::ToKString", [] { SweepToKString(kLongText); }},
     {"UStringA::ToKString",
      [] { SweepToKString(std::string(kLongText.begin(), kLongText.end())); }},
