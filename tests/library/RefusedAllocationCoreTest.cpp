@@ -86,8 +86,9 @@ public:
     int CurObjectCount() const override { return 0; }
 
     void ReleaseRef() override {
+        const bool throwing = throws;  // the release may delete the object
         ARefCounted::ReleaseRef();
-        if (throws) throw std::runtime_error("a listener threw at the release");
+        if (throwing) throw std::runtime_error("a listener threw at the release");
     }
     bool throws = true;
 };
