@@ -19,6 +19,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/ErrorLog.h"
+#include "support/Race.h"
 #include "support/Runtime.h"
 #include "support/TestAllocator.h"
 #include "vek/Vek.h"
@@ -231,6 +232,30 @@ TEST(RefusedAllocationCore, ANamedLockTellsWhetherItHoldsItsName) {
     EXPECT_FALSE(none.IsLocked());
     const Threads::NamedLock<Threads::Lock> held(Intern(L"refused-allocation-lock"));
     EXPECT_TRUE(held.IsLocked());
+}
+
+// Readers take no lock, so the heads that a table takes late must reach them whole.
+TEST(RefusedAllocationCore, TablesMadeWithoutMemoryTakeTheirStorageOnceForThreadsThatInternAtOnce) {
+    constexpr int kThreads = 4;
+    constexpr int kTexts = 200;
+    std::optional<UniqueStringTable> wide;
+    std::optional<UniqueStringTableA> narrow;
+    {
+        TestAllocator refusing;
+        refusing.FailAll();
+        wide.emplace();
+        narrow.emplace();
+    }
+    std::vector<std::vector<const void*>> seen(kThreads);
+    Race(kThreads, [&](int thread) {
+        for (int i = 0; i < kTexts; ++i) {
+            seen[thread].push_back(wide->Intern((L"text " + std::to_wstring(i)).c_str()));
+            seen[thread].push_back(narrow->Intern(("text " + std::to_string(i)).c_str()));
+        }
+    });
+    EXPECT_THAT(seen[0], testing::Each(testing::NotNull()));
+    for (int thread = 1; thread < kThreads; ++thread) EXPECT_EQ(seen[thread], seen[0]);
+    EXPECT_EQ(narrow->Count(), kTexts);
 }
 
 // The sweep: one row a call.
