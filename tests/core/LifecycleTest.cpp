@@ -20,6 +20,7 @@
 #include "vek/strings/Intern.h"
 #include "vek/threads/MutexCache.h"
 #include "vek/threads/NamedLock.h"
+#include "vek/traversal/GridLocaleStrategy.h"
 
 namespace VEK::Objects {
 namespace {
@@ -227,10 +228,13 @@ TEST(Lifecycle, NamedLockFromBeforeARestartLeavesLaterOnesAlone) {
     });
 }
 
-TEST(Lifecycle, StartSucceedsWhicheverAllocationFails) {
+TEST(Lifecycle, StartGoesOnWhicheverAllocationFailsAndSaysWhetherItHasTheLibrarysClasses) {
     WithFreshLibrary([] {
-        SweepAllocationFailures([] {
-            EXPECT_NO_THROW(EXPECT_TRUE(ObjModel::Initialize()));
+        UString* const grid = GridLocaleStrategy::InterfaceID();
+        SweepAllocationFailures([&] {
+            bool started = false;
+            EXPECT_NO_THROW(started = ObjModel::Initialize());
+            EXPECT_EQ(started, Runtime::mFactory && Runtime::mFactory->Contains(grid));
             ObjModel::Release();
         });
     });
@@ -240,7 +244,7 @@ TEST(Lifecycle, FactoryThatCouldNotBeMadeIsMadeLater) {
     WithFreshLibrary([] {
         TestAllocator allocator;
         allocator.FailAll();
-        EXPECT_TRUE(ObjModel::Initialize());
+        EXPECT_FALSE(ObjModel::Initialize());
         EXPECT_THROW(ObjModel::Factory(), std::bad_alloc);
         allocator.StopFailing();
         EXPECT_EQ(ObjModel::Factory().Count(), 1);

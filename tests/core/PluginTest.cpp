@@ -131,9 +131,12 @@ TEST_F(Plugins, DirectoriesEndInASeparatorUnlessTheyAreEmpty) {
         ObjModel::ApplicationTempDirectory(given);
         EXPECT_STREQ(Owned<KString>(ObjModel::ApplicationTempDirectory())->Buffer(), stored);
     }
+    // An invalid path, which is what a host's conversion without memory gives, changes nothing.
+    ObjModel::PluginDirectory(L"a/b");
     ObjModel::PluginDirectory(KString().Invalidate());
-    EXPECT_FALSE(Owned<KString>(ObjModel::PluginDirectory())->IsOK());
+    EXPECT_STREQ(Owned<KString>(ObjModel::PluginDirectory())->Buffer(), L"a/b/");
     EXPECT_TRUE(Owned<KString>(ObjModel::ApplicationTempDirectory())->IsOK());
+    ObjModel::PluginDirectory(L"");
 }
 
 /// A folder of its own for each test, with the probe libraries copied where a test puts them.

@@ -10,7 +10,8 @@ namespace VEK::Objects {
 /// occurs more than once, the newest node hides the others.
 ///
 /// A call that answers false, or throws, has not taken the value: an `IDelete` object is then still
-/// the caller's. Nothing is locked.
+/// the caller's. A previous value whose release throws is reported, and the call goes on as if it
+/// had not. Nothing is locked.
 class VEK_API AAttachable {
 public:
     AAttachable() = default;

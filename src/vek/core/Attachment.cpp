@@ -23,14 +23,7 @@ IDelete* CloneOwnedValue(const IDelete* value) {
 
 }  // namespace
 
-Attachment::~Attachment() {
-    // A destructor cannot pass the exception on, and the object that dies goes on dying.
-    try {
-        DeleteData();
-    } catch (...) {
-        ObjModel::Error(L"An attachment's value threw on its release.");
-    }
-}
+Attachment::~Attachment() { DeleteData(); }
 
 void Attachment::Store(EAttachmentType type, void* data) {
     if (data && data == mData) return;
@@ -40,9 +33,18 @@ void Attachment::Store(EAttachmentType type, void* data) {
     const EAttachmentType previousType = DataType();
     void* const previous = std::exchange(mData, data);
     DataType(type);
-    if (!previous) return;
-    if (previousType == kRefCounted) static_cast<ARefCounted*>(previous)->ReleaseRef();
-    if (previousType == kIDelete) static_cast<IDelete*>(previous)->Delete();
+    if (previous) Release(previousType, previous);
+}
+
+void Attachment::Release(EAttachmentType type, void* data) noexcept {
+    // The node holds its new value already, so an exception could only tell the caller that its
+    // value was not taken when it was: the release is reported instead, and goes no further.
+    try {
+        if (type == kRefCounted) static_cast<ARefCounted*>(data)->ReleaseRef();
+        if (type == kIDelete) static_cast<IDelete*>(data)->Delete();
+    } catch (...) {
+        ObjModel::Error(L"An attachment's value threw on its release.");
+    }
 }
 
 void Attachment::DeleteList() {

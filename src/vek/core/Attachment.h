@@ -26,8 +26,7 @@ public:
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
-    /// Releases the value; the nodes that follow stay. An exception from the release, such as a
-    /// listener's at the death of a weakly referenced object, is reported and goes no further.
+    /// Releases the value; the nodes that follow stay.
     ~Attachment();
 
     UString* Token() const { return reinterpret_cast<UString*>(mTokenWord & ~kTypeBits); }
@@ -46,7 +45,10 @@ public:
     void* VoidData() const { return mData; }
 
     /// Store a value, and its type, and release the previous one. Storing the very object that the
-    /// node holds changes nothing.
+    /// node holds changes nothing. Every release of a value, here, in `DeleteData` and in the
+    /// destructor, reports an exception that leaves it (such as a listener's at the death of a
+    /// weakly referenced object) and lets it go no further: the node holds its new value all the
+    /// same.
     void RefCountedData(ARefCounted* data) { Store(kRefCounted, data); }
     void IDeleteData(IDelete* data) { Store(kIDelete, data); }
     void VoidData(void* data) { Store(kVoid, data); }
@@ -73,6 +75,7 @@ private:
     static constexpr std::uintptr_t kTypeBits = 3;
 
     void Store(EAttachmentType type, void* data);
+    static void Release(EAttachmentType type, void* data) noexcept;
 
     Attachment* mNext = nullptr;
     std::uintptr_t mTokenWord = 0;

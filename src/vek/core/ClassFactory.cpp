@@ -47,11 +47,13 @@ bool ClassFactory::AddObject(UString* name, UString* category, UString* type, IC
         ObjModel::Error(L"must be clonable");
         return false;
     }
-    if (!mPrototypes || Contains(name)) return false;
+    if (Contains(name)) return false;
+    PrototypeHash* const table = Table();
+    if (!table) return false;
     if (auto* const initializable = dynamic_cast<IOneTimeInitialize*>(prototype)) {
         initializable->Initialize();
     }
-    const bool isStored = mPrototypes->Add(name, {name, category, type, prototype}).prototype;
+    const bool isStored = table->Add(name, {name, category, type, prototype}).prototype;
     if (isStored) Hold(prototype);
     return isStored;
 }
@@ -102,6 +104,18 @@ bool ClassFactory::RemoveObject(UString* name) {
     mPrototypes->Remove(name);
     LetGo(prototype);
     return true;
+}
+
+PrototypeHash* ClassFactory::Table() {
+    // A factory that had no memory for its table makes it at the first registration that memory
+    // allows, so that one shortage at start-up does not refuse every registration after it.
+    if (!mPrototypes) mPrototypes.reset(New<PrototypeHash>());
+    if (!mPrototypes) return nullptr;
+    if (mPrototypes->Capacity() == 0 &&
+        !mPrototypes->SetCapacity(PrototypeHash::kDefaultBucketCount)) {
+        return nullptr;
+    }
+    return mPrototypes.get();
 }
 
 FactoryPrototype* ClassFactory::Find(UString* name) const {

@@ -45,7 +45,8 @@ public:
     bool AddObject(IClone* prototype);
 
     /// Keeps the entry's category and type, and does not initialise the new prototype. An absent
-    /// name is registered as by `AddObject`, yet the answer is false.
+    /// name is registered as by `AddObject`, yet the answer is false: the prototype is then the
+    /// factory's when `Find(name)` holds it, and still the caller's otherwise.
     bool ReplaceObject(UString* name, IClone* prototype);
 
     bool RemoveObject(UString* name);
@@ -81,7 +82,10 @@ protected:
     static UString* EmptyStr();
 
 private:
-    Owned<PrototypeHash> mPrototypes;  ///< null when there was no memory for it
+    /// The table with its buckets, made at first need; null when there is no memory for it.
+    PrototypeHash* Table();
+
+    Owned<PrototypeHash> mPrototypes;  ///< null until there has been memory for it
 };
 
 }  // namespace VEK::Objects

@@ -56,7 +56,7 @@ void Uninstall(Interface*& object) {
 }  // namespace
 
 bool ObjModel::Initialize() {
-    if (openInitializations++ == 0 && !isStarted) Start();
+    if (openInitializations++ == 0 && !isStarted) return Start();
     return true;
 }
 
@@ -72,19 +72,21 @@ ClassFactory& ObjModel::Factory() {
     return *mFactory;
 }
 
-void ObjModel::Start() {
+bool ObjModel::Start() {
     CreateIfMissing<ClassFactory>(mFactory);
     if (!mReservedMemory) Attempt([] { mReservedMemory = NewArray<char>(kEmergencyReserveSize); });
     if (!mSuppressedAsserts) Attempt([] { ResizeSuppressionList(kSuppressionListCapacity); });
     Attempt(FillPrimitiveCache);
     CreateIfMissing<Threads::MutexCache>(mpMutexCache);
-    if (mFactory) Attempt(GridLocaleStrategy::Initialize);
+    bool hasOwnClasses = false;
+    if (mFactory) Attempt([&] { hasOwnClasses = GridLocaleStrategy::Initialize(); });
     Attempt(HeapManager::Initialize);
     CreateIfMissing<GeneralAllocator>(mDefaultAllocator, HeapManager::DefaultHeap());
     CreateIfMissing<DefaultFixedBlockAllocatorCreator>(mFixedBlockAllocatorCreator);
     CreateIfMissing<DefaultConcurrentFixedBlockAllocatorCreator>(
         mConcurrentFixedBlockAllocatorCreator);
     isStarted = true;
+    return hasOwnClasses;
 }
 
 void ObjModel::TearDown() {

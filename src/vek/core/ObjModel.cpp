@@ -5,6 +5,7 @@
 
 #include "vek/core/IOutOfMemoryHandler.h"
 #include "vek/memory/Lasting.h"
+#include "vek/memory/New.h"
 #include "vek/strings/KString.h"
 #include "vek/threads/Mutex.h"
 
@@ -21,6 +22,19 @@ constinit detail::Lasting<KString> tempDirectory;
 KString WithTrailingSeparator(const KString& path) {
     const std::wstring_view text(path.Buffer(), path.GetLen());
     return text.empty() || text.ends_with(L'/') || text.ends_with(L'\\') ? path : path + L'/';
+}
+
+/// The new directory is made whole before it takes the place of the old one, which stays otherwise:
+/// an invalid directory reads as empty, and would send a bare name to the loader's own path. A path
+/// that the host could not make for want of memory is invalid too.
+void StoreDirectory(KString& directory, const KString& path) {
+    KString whole = WithTrailingSeparator(path);
+    if (whole.IsOK()) RelocateElement(whole, directory);
+}
+
+KString* CopyOf(const KString& directory) {
+    Owned<KString> copy(New<KString>(directory));
+    return copy && copy->IsOK() == directory.IsOK() ? copy.release() : nullptr;
 }
 
 }  // namespace
@@ -81,16 +95,14 @@ void ObjModel::OutOfMemoryHandler(IOutOfMemoryHandler* handler) {
     mOutOfMemoryHandler = handler;
 }
 
-KString* ObjModel::PluginDirectory() { return New<KString>(mPluginDirectory); }
+KString* ObjModel::PluginDirectory() { return CopyOf(mPluginDirectory); }
 
-void ObjModel::PluginDirectory(const KString& path) {
-    mPluginDirectory = WithTrailingSeparator(path);
-}
+void ObjModel::PluginDirectory(const KString& path) { StoreDirectory(mPluginDirectory, path); }
 
-KString* ObjModel::ApplicationTempDirectory() { return New<KString>(mAppTempDirectory); }
+KString* ObjModel::ApplicationTempDirectory() { return CopyOf(mAppTempDirectory); }
 
 void ObjModel::ApplicationTempDirectory(const KString& path) {
-    mAppTempDirectory = WithTrailingSeparator(path);
+    StoreDirectory(mAppTempDirectory, path);
 }
 
 }  // namespace VEK::Objects

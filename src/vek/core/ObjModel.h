@@ -36,8 +36,11 @@ public:
 
     // Lifecycle
 
-    /// Counted: the first call creates whatever is missing of the runtime, later ones only count.
-    /// Always true; what there is no memory for stays null.
+    /// Counted: the first call creates whatever is missing of the runtime, later ones only count
+    /// and answer true. What there is no memory for stays null, and the start goes on without it.
+    /// It answers false when that leaves the library's own classes out of the factory (there is no
+    /// factory, or the grid locale strategy cannot be made by name); such a start counts all the
+    /// same and is ended by `Release`, and the next start after that tries again.
     static bool Initialize();
 
     /// Tears the runtime down when it balances the last explicit `Initialize`. The settings, the
@@ -163,10 +166,11 @@ public:
     static bool FrontIsCounterClockwise() { return mFrontIsCCW; }
     static void FrontIsCounterClockwise(bool on) { mFrontIsCCW = on; }
 
-    /// The getters answer a copy that the caller deletes, or null when there is no memory for it.
-    /// The setters add "/" to a path that is not empty and does not end in a slash or a backslash.
-    /// A relative path is stored as it is, so a relative plug-in directory is taken relative to the
-    /// current directory of the moment a plug-in is attached.
+    /// The getters answer a copy that the caller deletes, or null when there is no memory for it
+    /// or for its text. The setters add "/" to a path that is not empty and does not end in a
+    /// slash or a backslash; an invalid path, and one that there is no memory for, leave the
+    /// previous directory as it was. A relative path is stored as it is, so a relative plug-in
+    /// directory is taken relative to the current directory of the moment a plug-in is attached.
     [[nodiscard]] static KString* PluginDirectory();
     static void PluginDirectory(const KString& path);
     [[nodiscard]] static KString* ApplicationTempDirectory();
@@ -268,8 +272,9 @@ private:
     ObjModel() = default;
     ~ObjModel() = default;
 
-    /// Creates whatever is missing of the runtime.
-    static void Start();
+    /// Creates whatever is missing of the runtime; false when the library's own classes could not
+    /// be registered.
+    static bool Start();
     static void TearDown();
 
     static void AbortRetryIgnoreDialog(const wchar_t* message, const wchar_t* details, bool isError,

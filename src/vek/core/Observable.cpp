@@ -65,7 +65,10 @@ void Observable::NotifyEveryObserver(UString* event) { Notify(event, true); }
 
 void Observable::AddListener(IObserver* listener) {
     const Threads::Lock lock(mMutex);
-    if (listener && !mListeners.Contains(listener)) mListeners.Add(listener);
+    // A listener that is not added would miss events in silence, such as a weak reference's death.
+    if (listener && !mListeners.Contains(listener) && !mListeners.Add(listener)) {
+        throw std::bad_alloc();
+    }
 }
 
 void Observable::RemoveListener(IObserver* listener) {

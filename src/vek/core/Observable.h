@@ -25,7 +25,8 @@ public:
     /// on, and the listeners after it do not hear this event.
     virtual void NotifyObservers(UString* event);
 
-    /// Ignores null, and a listener that is already there.
+    /// Ignores null, and a listener that is already there. Throws `std::bad_alloc`, with the
+    /// listener not added, when there is no memory for it.
     virtual void AddListener(IObserver* listener);
     virtual void RemoveListener(IObserver* listener);
 

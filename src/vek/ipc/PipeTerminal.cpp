@@ -1,5 +1,6 @@
 #include "vek/ipc/PipeTerminal.h"
 
+#include <new>
 #include <string_view>
 
 #include "vek/core/ObjModel.h"
@@ -33,13 +34,17 @@ PipeTerminal::~PipeTerminal() { Stop(); }
 
 void PipeTerminal::RegisterCommandCallback(const KStringA& command, CommandCallback callback) {
     if (!callback) return;
-    if (UStringA* const key = ObjModel::StringsA().Intern(command.Buffer())) {
-        mCommands.Add(key, callback);
-    }
+    UStringA* const key = ObjModel::StringsA().Intern(command.Buffer());
+    if (!key) throw std::bad_alloc();
+    const int count = mCommands.Count();
+    mCommands.Add(key, callback);
+    if (mCommands.Count() == count) throw std::bad_alloc();
 }
 
 void PipeTerminal::RegisterTimerCommand(TimerCallback callback, int interval) {
-    if (callback) mTimerCommands.Add({.callback = callback, .interval = interval});
+    if (callback && !mTimerCommands.Add({.callback = callback, .interval = interval})) {
+        throw std::bad_alloc();
+    }
 }
 
 void PipeTerminal::Start() {

@@ -37,10 +37,12 @@ public:
     ~PipeTerminal();
 
     /// The first registration of a command is the one that is called. Records of other commands,
-    /// and records without a colon, are dropped without notice.
+    /// and records without a colon, are dropped without notice. Throws `std::bad_alloc`, with
+    /// nothing registered, when there is no memory for the registration.
     void RegisterCommandCallback(const KStringA& command, CommandCallback callback);
 
     /// Every 500 ms, each command whose interval has passed fills in a record, which is then sent.
+    /// Throws `std::bad_alloc`, with nothing registered, when there is no memory for it.
     void RegisterTimerCommand(TimerCallback callback, int interval);
 
     /// Connects and starts the threads. Does nothing when it runs already or cannot connect, and

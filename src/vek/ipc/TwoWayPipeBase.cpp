@@ -200,7 +200,14 @@ bool TwoWayPipeBase::WriteFormatted(const char* format, va_list arguments) {
     return sent;
 }
 
-bool TwoWayPipeBase::Write(std::initializer_list<std::string_view> pieces) try {
+bool TwoWayPipeBase::Write(std::initializer_list<std::string_view> pieces) {
+    // A text that does not leave is lost, whoever sent it, until a flush tells of it.
+    const bool sent = WriteJoined(pieces);
+    if (!sent) mLostText = true;
+    return sent;
+}
+
+bool TwoWayPipeBase::WriteJoined(std::initializer_list<std::string_view> pieces) try {
     size_t size = 0;
     for (const std::string_view piece : pieces) {
         size += piece.size() + std::ranges::count(piece, '\n');

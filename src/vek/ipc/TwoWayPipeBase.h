@@ -78,7 +78,8 @@ protected:
     /// A name that does not fit is left empty.
     void MakeNames(wchar_t* readName, size_t readSize, wchar_t* writeName, size_t writeSize) const;
 
-    /// Sends the pieces joined, as `Send` sends its text.
+    /// Sends the pieces joined, as `Send` sends its text; a text that is lost is reported by the
+    /// next `Flush`.
     bool Write(std::initializer_list<std::string_view> pieces);
 
     /// Ends a send that waits for room, and every later one that would.
@@ -93,6 +94,7 @@ private:
 
     void MakeName(const KString& base, wchar_t* name, size_t size) const;
     bool WriteFormatted(const char* format, va_list arguments);
+    bool WriteJoined(std::initializer_list<std::string_view> pieces);
     bool FillBuffer();
 
     KString mReadName;

@@ -15,6 +15,10 @@ unsigned Unpack(detail::HashedLength hashed, int* length) {
     return hashed.hash;
 }
 
+/// Whether the text has no wide form, which is no shortage of memory.
+bool HasNoWideForm(const detail::UnconvertedText<wchar_t>&) { return false; }
+bool HasNoWideForm(const NarrowToWideText& text) { return text.IsMalformed(); }
+
 }  // namespace
 
 template <class T>
@@ -79,7 +83,11 @@ template <class T>
 KString* BasicUString<T>::ToKString(KString* target) const {
     Owned<KString> created(target ? nullptr : KString::Create());
     KString* const result = target ? target : created.get();
-    if (result) *result = detail::TextAs<wchar_t, T>(mBuffer).Text();
+    if (!result) return nullptr;
+    const detail::TextAs<wchar_t, T> text(mBuffer);
+    *result = text.Text();
+    // A new string that memory could not fill is no string at all.
+    if (!target && !result->IsOK() && mBuffer && !HasNoWideForm(text)) return nullptr;
     return target ? target : created.release();
 }
 

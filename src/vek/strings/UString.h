@@ -55,8 +55,8 @@ public:
     static unsigned HashCodeOfString(const T* text, int* length = nullptr);
 
     /// Copies the text into `target`, or for null into a new string that the caller owns (null
-    /// without memory). A null buffer, or narrow text that the locale rejects, gives an invalid
-    /// one.
+    /// when there is no memory for it or for its text). A null buffer, or narrow text that the
+    /// locale rejects, gives an invalid one.
     KString* ToKString(KString* target = nullptr) const;
 
     /// -1, 0 or 1 by unsigned character values.

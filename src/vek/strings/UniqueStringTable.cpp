@@ -72,9 +72,17 @@ template <class T>
 auto BasicStringTable<T>::CreateUniqueName(const T* name) -> String* {
     String* const stem = Intern(name);
     if (!stem) return nullptr;
-    const int number = stem->mUseCount.fetch_add(1, std::memory_order_relaxed);
-    const KStringOf<T> composed = KStringOf<T>(name) + T('_') + number;
-    return Intern(composed.Buffer());
+    // A number is used up only by a name that was made. Where another thread has taken the number
+    // meanwhile, the next one is tried.
+    int number = stem->mUseCount.load(std::memory_order_relaxed);
+    for (;;) {
+        const KStringOf<T> composed = KStringOf<T>(name) + T('_') + number;
+        String* const unique = composed.IsOK() ? Intern(composed.Buffer()) : nullptr;
+        if (!unique) return nullptr;
+        if (stem->mUseCount.compare_exchange_weak(number, number + 1, std::memory_order_relaxed)) {
+            return unique;
+        }
+    }
 }
 
 template <class T>
@@ -107,6 +115,10 @@ struct UniqueStringTable::InternNode {
 UniqueStringTable::UniqueStringTable(detail::TableMemory memory, int blockSize)
     : BasicStringTable(memory, blockSize), mHeads(Allocate<InternNode>(kBucketCount)) {}
 
+auto UniqueStringTable::Heads() const -> InternNode* {
+    return std::atomic_ref(const_cast<InternNode*&>(mHeads)).load(std::memory_order_acquire);
+}
+
 UniqueStringTable::~UniqueStringTable() {
     if (!mHeads) return;
     for (InternNode& head : std::span(mHeads, kBucketCount)) {
@@ -117,8 +129,9 @@ UniqueStringTable::~UniqueStringTable() {
 }
 
 UString* UniqueStringTable::Find(const Key& key) const {
-    if (!mHeads) return nullptr;
-    InternNode* node = &mHeads[key.hash % kBucketCount];
+    InternNode* const heads = Heads();
+    if (!heads) return nullptr;
+    InternNode* node = &heads[key.hash % kBucketCount];
     if (!std::atomic_ref(node->string.mBuffer).load(std::memory_order_acquire)) return nullptr;
     for (; node; node = node->next.load(std::memory_order_acquire)) {
         if (Matches(node->string, key)) return &node->string;
@@ -133,8 +146,15 @@ UString* UniqueStringTable::InternImp(const Key& key) {
 }
 
 UString* UniqueStringTable::AddString(const Key& key) {
-    if (!mHeads) return nullptr;
-    InternNode& head = mHeads[key.hash % kBucketCount];
+    InternNode* heads = Heads();
+    if (!heads) {
+        // The constructor had no memory for the heads: they are taken at the first string that
+        // needs them, and published whole, as a head is by its buffer.
+        heads = Allocate<InternNode>(kBucketCount);
+        if (!heads) return nullptr;
+        std::atomic_ref(mHeads).store(heads, std::memory_order_release);
+    }
+    InternNode& head = heads[key.hash % kBucketCount];
     if (!head.string.Buffer()) return Fill(head.string, key) ? &head.string : nullptr;
 
     Owned<InternNode> node(Allocate<InternNode>(1));
@@ -160,11 +180,12 @@ struct UniqueStringTableA::Bin {
 
 UniqueStringTableA::UniqueStringTableA(detail::TableMemory memory, int binCount, int blockSize)
     : BasicStringTable(memory, blockSize) {
-    SetBinCount(binCount);
+    // Without memory the count is kept, and the bins are taken at the first string.
+    if (binCount >= 1 && !SetBinCount(binCount)) mBinCount = binCount;
 }
 
 UniqueStringTableA::~UniqueStringTableA() {
-    for (Bin& bin : std::span(mBins, mBinCount)) {
+    for (Bin& bin : Bins()) {
         while (Entry* const entry = bin.Pop()) delete entry;
     }
     VEKDelete(mBins);
@@ -173,11 +194,13 @@ UniqueStringTableA::~UniqueStringTableA() {
 bool UniqueStringTableA::SetBinCount(int count) {
     if (count < 1) return false;
     const std::lock_guard lock(mMutex);
-    if (count == mBinCount) return true;
+    if (count == mBinCount && mBins) return true;
     Bin* const bins = Allocate<Bin>(static_cast<size_t>(count));
     if (!bins) return false;
 
-    const std::span previous(std::exchange(mBins, bins), std::exchange(mBinCount, count));
+    const std::span previous = Bins();
+    mBins = bins;
+    mBinCount = count;
     for (Bin& bin : previous) {
         while (Entry* const entry = bin.Pop()) BinOf(entry->FastHash()).Push(entry);
     }
@@ -197,10 +220,14 @@ int UniqueStringTableA::Count() const {
 
 int UniqueStringTableA::Count(int bin) const {
     const std::shared_lock lock(mMutex);
-    if (bin < 0 || bin >= mBinCount) return 0;
+    if (bin < 0 || bin >= mBinCount || !mBins) return 0;
     int count = 0;
     for (const Entry* entry = mBins[bin].first; entry; entry = entry->next) ++count;
     return count;
+}
+
+std::span<UniqueStringTableA::Bin> UniqueStringTableA::Bins() const {
+    return {mBins, mBins ? static_cast<size_t>(mBinCount) : 0};
 }
 
 UniqueStringTableA::Bin& UniqueStringTableA::BinOf(unsigned hash) const {
@@ -226,6 +253,7 @@ UStringA* UniqueStringTableA::InternImp(const Key& key) {
 }
 
 UStringA* UniqueStringTableA::AddString(const Key& key) {
+    if (!mBins && mBinCount >= 1) mBins = Allocate<Bin>(static_cast<size_t>(mBinCount));
     if (!mBins) return nullptr;
     Owned<Entry> entry(Allocate<Entry>(1));
     if (!entry || !Fill(*entry, key)) return nullptr;

@@ -3,6 +3,7 @@
 #include <oneapi/tbb/spin_rw_mutex.h>
 
 #include <cstddef>
+#include <span>
 #include <type_traits>
 
 #include "vek/memory/HeapOperators.h"
@@ -37,7 +38,8 @@ public:
     String* Intern(std::nullptr_t) { return nullptr; }
 
     /// Interns "name_0" at the first call for a name, "name_1" at the next, and so on, whether or
-    /// not the table already holds that text.
+    /// not the table already holds that text. Null when there is no memory for the name, which then
+    /// uses up no number.
     String* CreateUniqueName(const T* name);
     String* CreateUniqueName(const KString& name);
     String* CreateUniqueName(const KString* name) {
@@ -105,6 +107,8 @@ private:
 
     UniqueStringTable(detail::TableMemory memory, int blockSize);
 
+    /// Null until there has been memory for them: the first string that needs them takes them.
+    InternNode* Heads() const;
     UString* Find(const Key& key) const;
     UString* InternImp(const Key& key);
     UString* AddString(const Key& key);
@@ -118,7 +122,8 @@ class VEK_API UniqueStringTableA : public BasicStringTable<char> {
 public:
     UniqueStringTableA() : UniqueStringTableA(kDefaultBinCount) {}
     /// `blockSize` is the size of the first block of text, in bytes. A table that could not get its
-    /// bins takes no strings until `SetBinCount` succeeds.
+    /// bins takes them at the first string that memory allows; a count below 1 gives a table that
+    /// takes no strings until `SetBinCount` succeeds.
     explicit UniqueStringTableA(int binCount, int blockSize = kDefaultBlockSize)
         : UniqueStringTableA(detail::kDefaultAllocator, binCount, blockSize) {}
     ~UniqueStringTableA() override;
@@ -142,6 +147,8 @@ private:
 
     UniqueStringTableA(detail::TableMemory memory, int binCount, int blockSize);
 
+    /// Empty while the table has no memory for its bins.
+    std::span<Bin> Bins() const;
     Bin& BinOf(unsigned hash) const;
     /// The caller holds the lock.
     UStringA* Scan(const Key& key) const;

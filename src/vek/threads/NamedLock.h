@@ -15,7 +15,7 @@ template <class L>
 class VEK_API NamedLock {
 public:
     /// Waits for the name. A null name locks nothing, and neither does one whose mutex cannot be
-    /// made.
+    /// made (no memory, or the library not started): `IsLocked` tells which.
     explicit NamedLock(UString* name);
     ~NamedLock();
 
@@ -24,6 +24,10 @@ public:
 
     /// Lets go of the present name, and then waits for the new one.
     void Reset(UString* name);
+
+    /// Whether this lock holds its name's mutex; false for a null name and when it could not be
+    /// had, in which case the caller runs unprotected unless it stops.
+    bool IsLocked() const { return mHeld != nullptr; }
 
 protected:
     /// False when the name's mutex cannot be had.
