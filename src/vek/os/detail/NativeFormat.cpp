@@ -10,21 +10,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "vek/os/detail/Multibyte.h"
 #include "vek/platform/Unicode.h"
 
 namespace VEK::OS::detail {
 namespace {
-
-struct SizePrefix {
-    std::string_view written;
-    std::string_view native;
-};
-
-/// A prefix stands before those that are its beginning; the empty one ends every search.
-constexpr SizePrefix kSizePrefixes[] = {
-    {"I64", "ll"}, {"I32", ""}, {"I", "z"}, {"ll", "ll"}, {"hh", "hh"}, {"l", "l"}, {"w", "l"},
-    {"h", "h"},    {"L", "L"},  {"j", "j"}, {"z", "z"},   {"t", "t"},   {"", ""}};
 
 template <class Char>
 bool IsOneOf(Char c, std::string_view set) {
@@ -36,14 +25,28 @@ bool IsDigit(Char c) {
     return c >= '0' && c <= '9';
 }
 
+/// Reads a size prefix and answers it in the C library's spelling. A prefix is read before those
+/// that are its beginning.
 template <class Char>
 std::string_view TakeSize(const Char*& in) {
-    const auto size = std::ranges::find_if(kSizePrefixes, [in](const SizePrefix& prefix) {
-        return std::ranges::all_of(prefix.written,
-                                   [at = in](char c) mutable { return c == *at++; });
-    });
-    in += size->written.size();
-    return size->native;
+    const auto take = [&in](size_t length, std::string_view native) {
+        in += length;
+        return native;
+    };
+    switch (*in) {
+        case 'I':
+            if (in[1] == '6' && in[2] == '4') return take(3, "ll");
+            if (in[1] == '3' && in[2] == '2') return take(3, "");
+            return take(1, "z");
+        case 'l': return in[1] == 'l' ? take(2, "ll") : take(1, "l");
+        case 'h': return in[1] == 'h' ? take(2, "hh") : take(1, "h");
+        case 'w': return take(1, "l");
+        case 'L': return take(1, "L");
+        case 'j': return take(1, "j");
+        case 'z': return take(1, "z");
+        case 't': return take(1, "t");
+        default: return "";
+    }
 }
 
 /// A width or a precision.
@@ -82,6 +85,7 @@ struct Conversion {
     Count precision;
     std::string_view size;  // in the C library's spelling
     Char type = 0;
+    bool rewritten = false;  // whether the C library spells the size or the type otherwise
 };
 
 /// Who wrote a format: in ours `%s` and `%c` take the format's own width, in the C library's their
@@ -102,8 +106,10 @@ std::optional<Conversion<Char>> TakeConversion(const Char*& in, Dialect dialect)
         if (!TakeCount(in, conversion.precision)) return {};
     }
     conversion.layout = {start, in};
+    const Char* const writtenSize = in;
     conversion.size = TakeSize(in);
-    conversion.type = *in;
+    const std::basic_string_view<Char> written(writtenSize, in);
+    const Char writtenType = conversion.type = *in;
     if (IsOneOf(conversion.type, "scSC")) {
         const bool ownWidth = IsOneOf(conversion.type, "sc");
         const bool wide = conversion.size.empty() && dialect == kOurs
@@ -114,6 +120,8 @@ std::optional<Conversion<Char>> TakeConversion(const Char*& in, Dialect dialect)
     } else if (!IsOneOf(conversion.type, "diuxXofFeEgGaAp%")) {
         return {};
     }
+    conversion.rewritten =
+        writtenType != conversion.type || !std::ranges::equal(written, conversion.size);
     ++in;
     return conversion;
 }
@@ -131,13 +139,37 @@ bool Rewrite(const Char* in, Char* out) {
     return true;
 }
 
+/// Whether a conversion takes text or a character of the other width than the output's, which
+/// the C library converts and so the walk of the arguments checks. A narrow character in wide
+/// output is a byte of its own.
+template <class Char>
+bool TakesTheOtherWidth(const Conversion<Char>& conversion) {
+    if (std::is_same_v<Char, char>) return conversion.size == "l" && IsOneOf(conversion.type, "sc");
+    return conversion.size.empty() && conversion.type == 's';
+}
+
 }  // namespace
 
 template <class Char>
 NativeFormat<Char>::NativeFormat(const Char* format) noexcept {
     if (!format) return;
+    // One pass finds whether the C library can take the format as it is, and whether its
+    // arguments need the walk.
+    bool rewritten = false;
+    const Char* in = format;
+    while (*in) {
+        if (*in++ != '%') continue;
+        const auto conversion = TakeConversion(in, kOurs);
+        if (!conversion) return;
+        rewritten = rewritten || conversion->rewritten;
+        mNeedsWalk = mNeedsWalk || TakesTheOtherWidth(*conversion);
+    }
+    if (!rewritten) {
+        mText = format;
+        return;
+    }
     // A conversion has at least two characters and gains at most one.
-    const size_t size = std::char_traits<Char>::length(format) * 3 / 2 + 1;
+    const size_t size = static_cast<size_t>(in - format) * 3 / 2 + 1;
     try {
         Char* const text = mBuffer.emplace(size, typename Buffer::ForOverwrite()).Data();
         if (text && Rewrite(format, text)) mText = text;
@@ -186,25 +218,37 @@ bool IsText(const wchar_t* text, int precision) {
 static_assert(sizeof(long) == sizeof(long long) && sizeof(intmax_t) == sizeof(long long) &&
               sizeof(size_t) == sizeof(long long) && sizeof(ptrdiff_t) == sizeof(long long));
 
-/// Reads the narrow text as far as the C library converts it into wide output: to its terminator
-/// and, under a precision that is not negative, no more characters than the text has bytes in it.
-/// Beyond the bytes that the C library measures it reads only those of the characters, so an
-/// array under a precision needs no terminator.
+/// Whether the characters that the C library converted are text.
+bool AreText(const wchar_t* characters, size_t count) {
+    return std::all_of(characters, characters + count,
+                       [](wchar_t c) { return IsText(static_cast<wint_t>(c)); });
+}
+
+/// Converts the narrow text with the very call that the C library's wide output makes of it, so
+/// that it reads what that reads: under a precision that is not negative, that many characters
+/// at once into an array of as many; otherwise to its terminator. Where the call refuses the text,
+/// the C library refuses the format itself.
 bool IsText(const char* text, int precision) {
-    if (!text) return true;
-    const char* const measured =
-        text + (precision < 0 ? std::strlen(text) : strnlen(text, size_t(precision)));
+    if (!text || precision == 0) return true;
     std::mbstate_t state{};
-    for (size_t characters = precision < 0 ? SIZE_MAX : size_t(measured - text);
-         characters > 0 && *text; --characters) {
-        wchar_t character = 0;
-        const size_t known = text < measured ? size_t(measured - text) : 0;
-        const size_t length = TakeMultibyte(text, known, SIZE_MAX, character, state);
-        // A sequence that the locale refuses, or that the terminator cuts, makes the C library
-        // refuse the call itself.
-        if (length == kNoCharacter || length == kCutCharacter) return true;
-        if (!IsText(static_cast<wint_t>(character))) return false;
-        text += length;
+    constexpr size_t kChunk = 256;
+    if (precision > 0) {
+        try {
+            using Characters = Objects::SmallBuffer<wchar_t, kChunk>;
+            Characters characters(static_cast<size_t>(precision), Characters::ForOverwrite());
+            if (!characters) return false;
+            const size_t count =
+                std::mbsrtowcs(characters.Data(), &text, characters.Count(), &state);
+            return count == static_cast<size_t>(-1) || AreText(characters.Data(), count);
+        } catch (const std::bad_alloc&) {
+            return false;  // as the C library, which allocates as much
+        }
+    }
+    wchar_t characters[kChunk];
+    while (text) {
+        const size_t count = std::mbsrtowcs(characters, &text, kChunk, &state);
+        if (count == static_cast<size_t>(-1)) return true;
+        if (!AreText(characters, count)) return false;
     }
     return true;
 }

@@ -1,0 +1,328 @@
+#include "vek/os/detail/Multibyte.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "vek/platform/Unicode.h"
+
+namespace VEK::OS::detail {
+namespace {
+
+/// Of the C library's encodings, only UTF-8 takes six bytes a character.
+constexpr size_t kUtf8LongestCharacter = 6;
+
+/// Characters converted by one bulk call.
+constexpr size_t kChunk = 256;
+
+constexpr size_t kRefused = static_cast<size_t>(-1);
+constexpr size_t kCut = static_cast<size_t>(-2);
+
+bool IsUtf8Locale() { return MB_CUR_MAX == kUtf8LongestCharacter; }
+
+/// Writes code units while they fit in the limit; a null `out` only counts them.
+class UnitWriter {
+public:
+    UnitWriter(wchar_t* out, size_t limit) : mOut(out), mLimit(limit) {}
+
+    size_t Units() const { return mUnits; }
+    bool IsFull() const { return mUnits == mLimit; }
+
+    /// False, writing nothing, when the character does not fit.
+    bool Put(char32_t character) {
+        const size_t count = character > 0xFFFF ? 2 : 1;
+        if (count > mLimit - mUnits) return false;
+        if (mOut) {
+            wchar_t units[2];
+            Platform::EncodeUtf16(character, units);
+            std::copy_n(units, count, mOut + mUnits);
+        }
+        mUnits += count;
+        return true;
+    }
+
+    /// Copies `count` bytes of ASCII, which fit.
+    void PutAscii(const unsigned char* bytes, size_t count) {
+        if (mOut) std::copy_n(bytes, count, mOut + mUnits);
+        mUnits += count;
+    }
+
+    size_t Room() const { return mLimit - mUnits; }
+
+private:
+    wchar_t* mOut;
+    size_t mLimit;
+    size_t mUnits = 0;
+};
+
+/// How many bytes from `bytes` on, within `count`, are ASCII. Reads no byte past them but the one
+/// that ends the run.
+size_t AsciiRun(const unsigned char* bytes, size_t count) {
+    size_t run = 0;
+    for (; run + 8 <= count; run += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + run, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (run < count && bytes[run] < 0x80) ++run;
+    return run;
+}
+
+/// Reads the well-formed UTF-8 character at `bytes` within `size` bytes and answers its length, or
+/// 0 where it is none. It stops at the first byte that the character cannot have, so it reads no
+/// more than the C library's UTF-8 does, which also reads the long forms beyond U+10FFFF.
+size_t TakeUtf8(const unsigned char* bytes, size_t size, char32_t& character) {
+    const unsigned lead = bytes[0];
+    size_t length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    }
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) {
+        length = 2;
+        character = lead & 0x1F;
+    } else if (lead < 0xF0) {
+        length = 3;
+        character = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;   // no overlong form
+        if (lead == 0xED) high = 0x9F;  // no surrogate
+    } else if (lead < 0xF5) {
+        length = 4;
+        character = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if (i >= size) return 0;
+        const unsigned trail = bytes[i];
+        if (trail < low || trail > high) return 0;
+        low = 0x80;
+        high = 0xBF;
+        character = character << 6 | (trail & 0x3F);
+    }
+    return length;
+}
+
+Decoded DecodeUtf8Bytes(const unsigned char* bytes, size_t size, UnitWriter& out) {
+    size_t at = 0;
+    while (at < size) {
+        if (out.IsFull()) return {.units = out.Units(), .more = true};
+        const size_t run = AsciiRun(bytes + at, std::min(size - at, out.Room()));
+        if (run > 0) {
+            out.PutAscii(bytes + at, run);
+            at += run;
+            continue;
+        }
+        char32_t character = 0;
+        const size_t length = TakeUtf8(bytes + at, size - at, character);
+        if (length == 0) return {.valid = false};
+        if (!out.Put(character)) return {.units = out.Units(), .more = true};
+        at += length;
+    }
+    return {.units = out.Units()};
+}
+
+/// Reads the terminated UTF-8 text one byte at a time, as the C library's UTF-8 does.
+Decoded DecodeUtf8Text(const unsigned char* bytes, UnitWriter& out, bool askMore) {
+    size_t at = 0;
+    while (!out.IsFull()) {
+        size_t run = 0;
+        for (const size_t room = out.Room(); run < room; ++run) {
+            if (bytes[at + run] - 1u >= 0x7Fu) break;  // the terminator, or no ASCII
+        }
+        out.PutAscii(bytes + at, run);
+        at += run;
+        if (out.IsFull()) break;
+        if (bytes[at] == 0) return {.units = out.Units()};
+        char32_t character = 0;
+        const size_t length = TakeUtf8(bytes + at, SIZE_MAX, character);
+        if (length == 0) return {.valid = false};
+        if (!out.Put(character)) return {.units = out.Units(), .more = true};
+        at += length;
+    }
+    return {.units = out.Units(), .more = askMore && bytes[at] != 0};
+}
+
+/// Writes the characters that a bulk call gave while they fit; false for a value beyond U+10FFFF.
+/// `full` tells whether one did not fit.
+bool PutCharacters(const wchar_t* characters, size_t count, UnitWriter& out, bool& full) {
+    for (size_t i = 0; i < count; ++i) {
+        const auto character = static_cast<char32_t>(characters[i]);
+        if (character > Platform::kLastCodePoint) return false;
+        if (!out.Put(character)) {
+            full = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+/// Converts `size` bytes that are all there to be read and hold no terminator, from `state` on.
+Decoded DecodeLocaleBytes(const char* bytes, size_t size, std::mbstate_t& state, UnitWriter& out) {
+    wchar_t characters[kChunk];
+    bool full = false;
+    const char* const end = bytes + size;
+    for (const char* at = bytes; at < end && !full;) {
+        const char* const before = at;
+        const size_t count =
+            ::mbsnrtowcs(characters, &at, static_cast<size_t>(end - at), kChunk, &state);
+        if (count == kRefused || !PutCharacters(characters, count, out, full)) {
+            return {.valid = false};
+        }
+        if (count == 0 && at == before) break;  // never two steps that take nothing at one place
+    }
+    if (full) return {.units = out.Units(), .more = true};
+    if (std::mbsinit(&state)) return {.units = out.Units()};
+
+    // The state holds either the first bytes of a character that the end cuts, or characters that
+    // a decoder answers late, such as a base character that waits for a combining mark.
+    std::mbstate_t probe = state;
+    wchar_t ignored = 0;
+    const size_t probed = std::mbrtowc(&ignored, "", 1, &probe);
+    if (probed == kRefused || probed == kCut) return {.valid = false};
+    const char* terminator = "";
+    const size_t count = ::mbsnrtowcs(characters, &terminator, 1, kChunk, &state);
+    if (count == kRefused || !PutCharacters(characters, count, out, full)) return {.valid = false};
+    return {.units = out.Units(), .more = full};
+}
+
+/// Converts terminated text, asking the C library for no more characters than the units left
+/// could take, so that it reads no further than the character at which the limit stops.
+Decoded DecodeLocaleText(const char* text, UnitWriter& out, bool askMore) {
+    wchar_t characters[kChunk];
+    std::mbstate_t state{};
+    bool full = false;
+    const char* at = text;
+    while (!out.IsFull() && !full) {
+        // A character may take two units.
+        const size_t asked = std::min(kChunk, std::max<size_t>(out.Room() / 2, 1));
+        const char* const before = at;
+        const std::mbstate_t stateBefore = state;
+        const size_t count = std::mbsrtowcs(characters, &at, asked, &state);
+        if (count == kRefused) return {.valid = false};
+        if (!at) {
+            // The terminator came: the bulk call has read these bytes, and converting them once
+            // more bounded tells a sequence that the terminator cuts from one it completes.
+            state = stateBefore;
+            return DecodeLocaleBytes(before, std::strlen(before), state, out);
+        }
+        if (!PutCharacters(characters, count, out, full)) return {.valid = false};
+    }
+    return {.units = out.Units(), .more = full || (askMore && (!std::mbsinit(&state) || *at))};
+}
+
+}  // namespace
+
+Decoded DecodeBytes(const char* src, size_t size, wchar_t* out, size_t limit) noexcept {
+    UnitWriter writer(out, limit);
+    if (IsUtf8Locale()) {
+        return DecodeUtf8Bytes(reinterpret_cast<const unsigned char*>(src), size, writer);
+    }
+    std::mbstate_t state{};
+    return DecodeLocaleBytes(src, size, state, writer);
+}
+
+Decoded DecodeText(const char* src, wchar_t* out, size_t limit, bool askMore) noexcept {
+    UnitWriter writer(out, limit);
+    if (IsUtf8Locale()) {
+        return DecodeUtf8Text(reinterpret_cast<const unsigned char*>(src), writer, askMore);
+    }
+    return DecodeLocaleText(src, writer, askMore);
+}
+
+namespace {
+
+/// Writes bytes to `out`, or only counts them where it is null.
+class ByteWriter {
+public:
+    explicit ByteWriter(char* out) : mOut(out) {}
+
+    size_t Bytes() const { return mBytes; }
+
+    char* Next() { return mOut ? mOut + mBytes : mScratch; }
+    /// Room for the next step; `out` has room for all steps, which a step takes by pieces.
+    static constexpr size_t Room() { return sizeof(mScratch); }
+    void Advance(size_t count) { mBytes += count; }
+
+private:
+    char* mOut;
+    size_t mBytes = 0;
+    char mScratch[4 * kChunk];
+};
+
+/// The code point that starts `text`; a lone surrogate comes back as it is, which no locale takes.
+char32_t NextCodePoint(std::wstring_view& text) { return Platform::TakeCodePoint(text); }
+
+size_t EncodeUtf8(std::wstring_view text, ByteWriter& out) {
+    while (!text.empty()) {
+        char* const next = out.Next();
+        const size_t room = out.Room();
+        size_t written = 0;
+        while (!text.empty() && written + 4 <= room) {
+            char32_t character = NextCodePoint(text);
+            if (character < 0x80) {
+                next[written++] = static_cast<char>(character);
+                continue;
+            }
+            const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+            if (surrogate || character > Platform::kLastCodePoint) return kNotConvertible;
+            const size_t length = character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
+            static constexpr unsigned char kLeads[] = {0, 0, 0xC0, 0xE0, 0xF0};
+            for (size_t i = length - 1; i > 0; --i) {
+                next[written + i] = static_cast<char>(0x80 | (character & 0x3F));
+                character >>= 6;
+            }
+            next[written] = static_cast<char>(kLeads[length] | character);
+            written += length;
+        }
+        out.Advance(written);
+    }
+    return out.Bytes();
+}
+
+size_t EncodeLocale(std::wstring_view text, ByteWriter& out) {
+    std::mbstate_t state{};
+    wchar_t characters[kChunk];
+    while (!text.empty()) {
+        size_t count = 0;
+        while (count < kChunk && !text.empty()) {
+            const char32_t character = NextCodePoint(text);
+            // In no locale is it a character.
+            if (character > Platform::kLastCodePoint) return kNotConvertible;
+            characters[count++] = static_cast<wchar_t>(character);
+        }
+        for (const wchar_t* at = characters; at;) {
+            const wchar_t* const before = at;
+            const size_t left = count - static_cast<size_t>(at - characters);
+            if (left == 0) break;
+            const size_t written = ::wcsnrtombs(out.Next(), &at, left, out.Room(), &state);
+            if (written == kRefused) return kNotConvertible;
+            out.Advance(written);
+            if (written == 0 && at == before) return kNotConvertible;
+        }
+    }
+    // An encoder may hold a character back, waiting for a combining mark: the terminator flushes
+    // it, and is not counted.
+    char flushed[MB_LEN_MAX];
+    const size_t length = std::wcrtomb(flushed, L'\0', &state);
+    if (length == kRefused || length == 0) return kNotConvertible;
+    std::copy_n(flushed, length - 1, out.Next());
+    out.Advance(length - 1);
+    return out.Bytes();
+}
+
+}  // namespace
+
+size_t EncodeWide(std::wstring_view text, char* out) noexcept {
+    ByteWriter writer(out);
+    return IsUtf8Locale() ? EncodeUtf8(text, writer) : EncodeLocale(text, writer);
+}
+
+}  // namespace VEK::OS::detail
