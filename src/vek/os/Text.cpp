@@ -237,7 +237,7 @@ int mbstowcs(size_t* converted, wchar_t* dst, size_t dstSize, const char* src, s
     // The count and the room are of units, not bytes: no byte past the one in hand is known. Only
     // a room that ends before the count asks whether the text goes on past it.
     const detail::Decoded decoded = detail::DecodeText(src, dst, limit, limit < count);
-    if (!decoded.valid) return fail(EILSEQ);
+    if (!decoded.valid) return fail(decoded.outOfMemory ? ENOMEM : EILSEQ);
     const bool outOfRoom = limit < count && decoded.more;
     if (outOfRoom && count != kTruncate) return fail(ERANGE);
 

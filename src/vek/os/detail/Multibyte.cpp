@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <optional>
 
+#include "vek/memory/SmallBuffer.h"
 #include "vek/platform/Unicode.h"
 
 namespace VEK::OS::detail {
@@ -153,68 +156,113 @@ Decoded DecodeUtf8Text(const unsigned char* bytes, UnitWriter& out, bool askMore
 /// Writes the characters that a bulk call gave while they fit; false for a value beyond U+10FFFF.
 /// `full` tells whether one did not fit.
 bool PutCharacters(const wchar_t* characters, size_t count, UnitWriter& out, bool& full) {
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && !full; ++i) {
         const auto character = static_cast<char32_t>(characters[i]);
         if (character > Platform::kLastCodePoint) return false;
-        if (!out.Put(character)) {
-            full = true;
-            return true;
-        }
+        full = !out.Put(character);
     }
     return true;
 }
 
+/// An array for the characters of a bulk call. Where a call gives none, the C library looks at
+/// the unit before the array to see whether it gave the terminator, so a unit that is none
+/// stands there.
+template <size_t kInline>
+class CharacterArray {
+public:
+    explicit CharacterArray(size_t count) : mUnits(count + 1, typename Buffer::ForOverwrite()) {
+        if (mUnits) mUnits[0] = L'?';
+    }
+
+    explicit operator bool() const { return static_cast<bool>(mUnits); }
+    wchar_t* Data() { return mUnits.Data() + 1; }
+
+private:
+    using Buffer = Objects::SmallBuffer<wchar_t, kInline + 1>;
+    Buffer mUnits;
+};
+
+/// Whether the C library finds the `size` bytes, taken from `state` on, ill-formed or ending in a
+/// character that they cut. Each step is given every byte left, so a -2 says that the end cuts.
+bool IsIllFormedOrCut(const char* bytes, size_t size, std::mbstate_t state) {
+    bool tookNothing = false;
+    while (size > 0) {
+        wchar_t character = 0;
+        size_t length = std::mbrtowc(&character, bytes, size, &state);
+        if (length == kRefused || length == kCut) return true;
+        if (length == 0) {
+            // The second character of a code of two comes from the state and takes no byte; a
+            // decoder that keeps giving it is left with a fresh state. Never two steps that take
+            // nothing at one place.
+            if (tookNothing) return false;
+            state = {};
+        }
+        tookNothing = length == 0;
+        bytes += length;
+        size -= length;
+    }
+    return false;
+}
+
 /// Converts `size` bytes that are all there to be read and hold no terminator, from `state` on.
+/// The room for the characters never ends a call, since a decoder that ends a code of two
+/// characters between two calls gives the second one twice. The bytes go in by pieces that each
+/// give a character, since a call that gives none while a decoder holds one back aborts; the last
+/// few go in with a terminator after them, which flushes a character that a decoder holds back.
 Decoded DecodeLocaleBytes(const char* bytes, size_t size, std::mbstate_t& state, UnitWriter& out) {
-    wchar_t characters[kChunk];
+    constexpr size_t kPiece = 4 * kChunk;
+    constexpr size_t kTail = 32;
+    // A byte gives at most one character, and the state may hold one more.
+    constexpr size_t kRoom = kPiece + 2;
+    CharacterArray<kRoom> characters(kRoom);
     bool full = false;
+    const char* at = bytes;
     const char* const end = bytes + size;
-    for (const char* at = bytes; at < end && !full;) {
-        const char* const before = at;
-        const size_t count =
-            ::mbsnrtowcs(characters, &at, static_cast<size_t>(end - at), kChunk, &state);
-        if (count == kRefused || !PutCharacters(characters, count, out, full)) {
+    while (static_cast<size_t>(end - at) > 2 * kTail && !full) {
+        const size_t piece = std::min(kPiece, static_cast<size_t>(end - at) - kTail);
+        const size_t count = ::mbsnrtowcs(characters.Data(), &at, piece, kRoom, &state);
+        if (count == kRefused || !PutCharacters(characters.Data(), count, out, full)) {
             return {.valid = false};
         }
-        if (count == 0 && at == before) break;  // never two steps that take nothing at one place
     }
     if (full) return {.units = out.Units(), .more = true};
-    if (std::mbsinit(&state)) return {.units = out.Units()};
 
-    // The state holds either the first bytes of a character that the end cuts, or characters that
-    // a decoder answers late, such as a base character that waits for a combining mark.
-    std::mbstate_t probe = state;
-    wchar_t ignored = 0;
-    const size_t probed = std::mbrtowc(&ignored, "", 1, &probe);
-    if (probed == kRefused || probed == kCut) return {.valid = false};
-    const char* terminator = "";
-    const size_t count = ::mbsnrtowcs(characters, &terminator, 1, kChunk, &state);
-    if (count == kRefused || !PutCharacters(characters, count, out, full)) return {.valid = false};
+    const auto tail = static_cast<size_t>(end - at);
+    if (IsIllFormedOrCut(at, tail, state)) return {.valid = false};
+    char terminated[2 * kTail + 1];
+    std::copy_n(at, tail, terminated);
+    terminated[tail] = 0;
+    const char* from = terminated;
+    const size_t count = ::mbsnrtowcs(characters.Data(), &from, tail + 1, kRoom, &state);
+    if (count == kRefused || !PutCharacters(characters.Data(), count, out, full)) {
+        return {.valid = false};
+    }
     return {.units = out.Units(), .more = full};
 }
 
-/// Converts terminated text, asking the C library for no more characters than the units left
-/// could take, so that it reads no further than the character at which the limit stops.
-Decoded DecodeLocaleText(const char* text, UnitWriter& out, bool askMore) {
-    wchar_t characters[kChunk];
-    std::mbstate_t state{};
-    bool full = false;
-    const char* at = text;
-    while (!out.IsFull() && !full) {
-        // A character may take two units.
-        const size_t asked = std::min(kChunk, std::max<size_t>(out.Room() / 2, 1));
-        const char* const before = at;
-        const std::mbstate_t stateBefore = state;
-        const size_t count = std::mbsrtowcs(characters, &at, asked, &state);
-        if (count == kRefused) return {.valid = false};
-        if (!at) {
-            // The terminator came: the bulk call has read these bytes, and converting them once
-            // more bounded tells a sequence that the terminator cuts from one it completes.
-            state = stateBefore;
-            return DecodeLocaleBytes(before, std::strlen(before), state, out);
-        }
-        if (!PutCharacters(characters, count, out, full)) return {.valid = false};
+/// Converts terminated text with one call of the C library's for `limit` characters, which reads
+/// the bytes that it reads for that count and no others.
+Decoded DecodeLocaleText(const char* text, UnitWriter& out, size_t limit, bool askMore) {
+    std::optional<CharacterArray<kChunk>> characters;
+    try {
+        characters.emplace(limit);
+    } catch (const std::bad_alloc&) {
     }
+    if (!characters || !*characters) return {.valid = false, .outOfMemory = true};
+    std::mbstate_t state{};
+    const char* at = text;
+    const size_t count = std::mbsrtowcs(characters->Data(), &at, limit, &state);
+    if (count == kRefused) return {.valid = false};
+    if (!at) {
+        // The terminator came: the call has read every byte before it, and converting them once
+        // more bounded tells a sequence that the terminator cuts from one that it completes.
+        state = {};
+        return DecodeLocaleBytes(text, std::strlen(text), state, out);
+    }
+    // Short of the limit and of the terminator, the call met a sequence that the terminator cuts.
+    if (count < limit) return {.valid = false};
+    bool full = false;
+    if (!PutCharacters(characters->Data(), count, out, full)) return {.valid = false};
     return {.units = out.Units(), .more = full || (askMore && (!std::mbsinit(&state) || *at))};
 }
 
@@ -234,7 +282,12 @@ Decoded DecodeText(const char* src, wchar_t* out, size_t limit, bool askMore) no
     if (IsUtf8Locale()) {
         return DecodeUtf8Text(reinterpret_cast<const unsigned char*>(src), writer, askMore);
     }
-    return DecodeLocaleText(src, writer, askMore);
+    if (limit == SIZE_MAX) {
+        // Only a measure: the C library reads the whole text, and so may this.
+        std::mbstate_t state{};
+        return DecodeLocaleBytes(src, std::strlen(src), state, writer);
+    }
+    return DecodeLocaleText(src, writer, limit, askMore);
 }
 
 namespace {
@@ -246,10 +299,15 @@ public:
 
     size_t Bytes() const { return mBytes; }
 
+    /// Where the next step writes; `out` has room for all steps, which a step takes by pieces.
     char* Next() { return mOut ? mOut + mBytes : mScratch; }
-    /// Room for the next step; `out` has room for all steps, which a step takes by pieces.
     static constexpr size_t Room() { return sizeof(mScratch); }
     void Advance(size_t count) { mBytes += count; }
+
+    void Put(const char* bytes, size_t count) {
+        if (mOut) std::copy_n(bytes, count, mOut + mBytes);
+        mBytes += count;
+    }
 
 private:
     char* mOut;
@@ -290,6 +348,12 @@ size_t EncodeUtf8(std::wstring_view text, ByteWriter& out) {
 size_t EncodeLocale(std::wstring_view text, ByteWriter& out) {
     std::mbstate_t state{};
     wchar_t characters[kChunk];
+    // Room for the bytes of a whole piece and of a character that the encoder held back, so that
+    // the room never ends a call. Where a call writes no byte, the C library looks at the byte
+    // before the array to see whether it wrote the terminator, so a byte that is none stands there.
+    char bytes[1 + MB_LEN_MAX * (kChunk + 1)];
+    bytes[0] = '?';
+    char* const piece = bytes + 1;
     while (!text.empty()) {
         size_t count = 0;
         while (count < kChunk && !text.empty()) {
@@ -298,23 +362,16 @@ size_t EncodeLocale(std::wstring_view text, ByteWriter& out) {
             if (character > Platform::kLastCodePoint) return kNotConvertible;
             characters[count++] = static_cast<wchar_t>(character);
         }
-        for (const wchar_t* at = characters; at;) {
-            const wchar_t* const before = at;
-            const size_t left = count - static_cast<size_t>(at - characters);
-            if (left == 0) break;
-            const size_t written = ::wcsnrtombs(out.Next(), &at, left, out.Room(), &state);
-            if (written == kRefused) return kNotConvertible;
-            out.Advance(written);
-            if (written == 0 && at == before) return kNotConvertible;
-        }
+        const wchar_t* at = characters;
+        const size_t written = ::wcsnrtombs(piece, &at, count, sizeof(bytes) - 1, &state);
+        if (written == kRefused || at != characters + count) return kNotConvertible;
+        out.Put(piece, written);
     }
     // An encoder may hold a character back, waiting for a combining mark: the terminator flushes
     // it, and is not counted.
-    char flushed[MB_LEN_MAX];
-    const size_t length = std::wcrtomb(flushed, L'\0', &state);
+    const size_t length = std::wcrtomb(piece, L'\0', &state);
     if (length == kRefused || length == 0) return kNotConvertible;
-    std::copy_n(flushed, length - 1, out.Next());
-    out.Advance(length - 1);
+    out.Put(piece, length - 1);
     return out.Bytes();
 }
 

@@ -21,6 +21,7 @@ struct Decoded {
     size_t units = 0;
     bool valid = true;
     bool more = false;  // the text goes on past the units that the limit let through
+    bool outOfMemory = false;
 };
 
 /// Converts the `size` bytes at `src`, which are all there to be read and hold no terminator, into
@@ -30,8 +31,9 @@ Decoded DecodeBytes(const char* src, size_t size, wchar_t* out, size_t limit) no
 
 /// Converts the terminated text at `src` into at most `limit` code units, written to `out` unless
 /// it is null. It is read no further than the C library's `mbsrtowcs` reads it for a count of
-/// `limit` characters: to the character at which the limit stops. Only with `askMore` does it look
-/// past that character, to say whether the text goes on.
+/// `limit` characters, and in UTF-8 no further than the character at which the limit stops. Only
+/// with `askMore` does it look past those characters, to say whether the text goes on. Outside
+/// UTF-8 a long limit takes memory for as many characters, as the C library's formatting does.
 Decoded DecodeText(const char* src, wchar_t* out, size_t limit, bool askMore) noexcept;
 
 /// The bytes that `text` gives in the current locale, the encoder's final flush included and the

@@ -245,8 +245,10 @@ bool IsText(const char* text, int precision) {
         }
     }
     wchar_t characters[kChunk];
-    while (text) {
-        const size_t count = std::mbsrtowcs(characters, &text, kChunk, &state);
+    for (size_t count = kChunk; text && count == kChunk;) {
+        // A call that stops short of its count and of the terminator has met a sequence that the
+        // terminator cuts, which the C library drops or refuses.
+        count = std::mbsrtowcs(characters, &text, kChunk, &state);
         if (count == static_cast<size_t>(-1)) return true;
         if (!AreText(characters, count)) return false;
     }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <setjmp.h>
+#include <signal.h>
+
+#include <utility>
+
+namespace VEK::Objects::Testing {
+
+/// While it lives, `StaysWithin` tells whether a call reads memory that is not there, such as the
+/// page after an `UnendedText`, instead of the process dying. For calls that leave nothing behind
+/// when cut short, on the thread that made the trap.
+class MemoryFaultTrap {
+public:
+    MemoryFaultTrap() {
+        struct sigaction action = {};
+        action.sa_handler = &Escape;
+        action.sa_flags = SA_NODEFER;  // the handler leaves by a jump, not a return
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGSEGV, &action, &mPrevious[0]);
+        sigaction(SIGBUS, &action, &mPrevious[1]);
+    }
+
+    ~MemoryFaultTrap() {
+        sigaction(SIGSEGV, &mPrevious[0], nullptr);
+        sigaction(SIGBUS, &mPrevious[1], nullptr);
+    }
+
+    MemoryFaultTrap(const MemoryFaultTrap&) = delete;
+    MemoryFaultTrap& operator=(const MemoryFaultTrap&) = delete;
+
+    /// Runs `call`; false when it faulted.
+    template <class Call>
+    bool StaysWithin(Call&& call) {
+        sigjmp_buf escape;
+        sigjmp_buf* const outer = std::exchange(sEscape, &escape);
+        const bool within = sigsetjmp(escape, 0) == 0;
+        if (within) std::forward<Call>(call)();
+        sEscape = outer;
+        return within;
+    }
+
+private:
+    static void Escape(int) { siglongjmp(*sEscape, 1); }
+
+    static inline thread_local sigjmp_buf* sEscape = nullptr;
+    struct sigaction mPrevious[2] = {};
+};
+
+}  // namespace VEK::Objects::Testing
