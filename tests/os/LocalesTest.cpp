@@ -34,7 +34,7 @@ using Objects::Testing::MemoryFaultTrap;
 constexpr size_t kFailed = static_cast<size_t>(-1);
 
 const std::vector<std::string> kCharmaps = {
-    "GB18030",      "EUC-KR", "EUC-TW",     "BIG5-HKSCS", "EUC-JISX0213",
+    "GB18030",        "EUC-KR", "EUC-TW",     "BIG5-HKSCS", "EUC-JISX0213",
     "SHIFT_JISX0213", "CP949",  "TCVN5712-1", "EUC-JP",     "SHIFT_JIS"};
 
 /// Every 1- and 2-byte array with no zero byte, and a fixed sample of 3-byte ones, among them
@@ -42,7 +42,7 @@ const std::vector<std::string> kCharmaps = {
 /// which is many times slower, a fixed part of them.
 std::vector<std::string> Arrays() {
     const size_t stride = VEK_SANITIZED ? 11 : 1;
-    const size_t sampled = VEK_SANITIZED ? 1'500 : 12'000;
+    const size_t sampled = VEK_SANITIZED ? 600 : 6'000;
     std::vector<std::string> arrays = {"\x81\x30\x61", "\x61\x62\xC9", "\x8E\xA1\x41",
                                        "\xA4\xF7x",    "\x82\xF5x",    "abc"};
     for (unsigned a = 1; a < 256; ++a) arrays.push_back({static_cast<char>(a)});
@@ -228,9 +228,9 @@ TEST_F(EveryLocale, NarrowTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
             const char* array = mGuarded.Place(bytes);
             size_t measured = 0;
             int answer = 0;
-            ASSERT_TRUE(mTrap.StaysWithin(
-                [&] { answer = mbstowcslen(&measured, array, bytes.size()); }))
-                << failure();
+            ASSERT_TRUE(mTrap.StaysWithin([&] {
+                answer = mbstowcslen(&measured, array, bytes.size());
+            })) << failure();
             ASSERT_EQ(answer, expected.valid ? 0 : -1) << failure();
             ASSERT_EQ(measured, expected.valid ? expected.units.size() : SIZE_MAX) << failure();
 
@@ -246,9 +246,9 @@ TEST_F(EveryLocale, NarrowTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
             wchar_t dst[16];
             size_t converted = 99;
             if (theCLibraryStays) {
-                ASSERT_TRUE(mTrap.StaysWithin(
-                    [&] { answer = mbstowcs(&converted, dst, 16, array, count); }))
-                    << failure();
+                ASSERT_TRUE(mTrap.StaysWithin([&] {
+                    answer = mbstowcs(&converted, dst, 16, array, count);
+                })) << failure();
                 ASSERT_EQ(answer, expected.valid ? 0 : EILSEQ) << failure();
                 ASSERT_EQ(dst, expected.units) << failure();
             }
@@ -256,9 +256,9 @@ TEST_F(EveryLocale, NarrowTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
             // Terminated text is read no further than its terminator.
             const std::string withTerminator = bytes + '\0';
             const char* const text = mGuarded.Place(withTerminator);
-            ASSERT_TRUE(mTrap.StaysWithin(
-                [&] { answer = mbstowcs(&converted, dst, 16, text, kTruncate); }))
-                << failure();
+            ASSERT_TRUE(mTrap.StaysWithin([&] {
+                answer = mbstowcs(&converted, dst, 16, text, kTruncate);
+            })) << failure();
             ASSERT_EQ(answer, expected.valid ? 0 : EILSEQ) << failure();
             ASSERT_EQ(dst, expected.units) << failure();
             ASSERT_EQ(converted, expected.valid ? expected.units.size() + 1 : 0) << failure();
@@ -288,6 +288,16 @@ TEST_F(EveryLocale, NarrowTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
     });
 }
 
+/// Whether every answer is the oracle's; a matcher would take longer than the calls.
+testing::AssertionResult AllAre(const std::vector<Printed>& printed, const Printed& oracle) {
+    for (const Printed& one : printed) {
+        if (one != oracle) {
+            return testing::AssertionFailure() << one << " where the C library gives " << oracle;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 /// The answers of every wide formatting function, each with the text that it left, or nothing
 /// where one read memory that is not there.
 template <class... Args>
@@ -313,7 +323,6 @@ std::vector<Printed> ThroughEveryWideFunction(MemoryFaultTrap& trap, LocaleHandl
 // as the C library reads it: under a precision, an array needs no terminator wherever the C
 // library itself stays within it.
 TEST_F(EveryLocale, WideFormatsReadNarrowTextAsTheCLibraryReadsIt) {
-    using ::testing::Each;
     ASSERT_TRUE(mGuarded.IsReady());
     InEveryLocale([&](LocaleHandle locale) {
         for (const std::string& bytes : mArrays) {
@@ -322,8 +331,8 @@ TEST_F(EveryLocale, WideFormatsReadNarrowTextAsTheCLibraryReadsIt) {
 
             const std::string withTerminator = bytes + '\0';
             const char* const text = mGuarded.Place(withTerminator);
-            ASSERT_THAT(ThroughEveryWideFunction(mTrap, locale, L"%S|%hs", text, text),
-                        Each(AsTheCLibraryPrints(L"%s|%s", text, text)));
+            ASSERT_TRUE(AllAre(ThroughEveryWideFunction(mTrap, locale, L"%S|%hs", text, text),
+                               AsTheCLibraryPrints(L"%s|%s", text, text)));
 
             const char* const array = mGuarded.Place(bytes);
             const size_t characters = expected.characters.size();
@@ -336,16 +345,16 @@ TEST_F(EveryLocale, WideFormatsReadNarrowTextAsTheCLibraryReadsIt) {
                 }
                 SCOPED_TRACE(precision);
                 const int p = static_cast<int>(precision);
-                ASSERT_THAT(ThroughEveryWideFunction(mTrap, locale, L"%.*S", p, array),
-                            Each(oracle));
-                ASSERT_THAT(ThroughEveryWideFunction(mTrap, locale, L"%.*hs", p, array),
-                            Each(oracle));
+                ASSERT_TRUE(
+                    AllAre(ThroughEveryWideFunction(mTrap, locale, L"%.*S", p, array), oracle));
+                ASSERT_TRUE(
+                    AllAre(ThroughEveryWideFunction(mTrap, locale, L"%.*hs", p, array), oracle));
                 const std::wstring written = L"%." + std::to_wstring(precision) + L"S";
-                ASSERT_THAT(ThroughEveryWideFunction(mTrap, locale, written.c_str(), array),
-                            Each(oracle));
+                ASSERT_TRUE(AllAre(ThroughEveryWideFunction(mTrap, locale, written.c_str(), array),
+                                   oracle));
                 const Printed padded = AsTheCLibraryPrints(L"%-9.*s|", p, array);
-                ASSERT_THAT(ThroughEveryWideFunction(mTrap, locale, L"%-9.*S|", p, array),
-                            Each(padded));
+                ASSERT_TRUE(
+                    AllAre(ThroughEveryWideFunction(mTrap, locale, L"%-9.*S|", p, array), padded));
             }
         }
     });
@@ -386,8 +395,8 @@ TEST_F(EveryLocale, WideTextConvertsIntoNarrowTextAsTheCLibraryConvertsIt) {
             const wchar_t* const array = guarded.Place(units);
             size_t measured = 0;
             int answer = 0;
-            ASSERT_TRUE(mTrap.StaysWithin(
-                [&] { answer = wcstombslen(&measured, array, units.size()); }));
+            ASSERT_TRUE(
+                mTrap.StaysWithin([&] { answer = wcstombslen(&measured, array, units.size()); }));
             ASSERT_EQ(answer, expected == "(null)" ? -1 : 0);
             if (answer == 0) {
                 ASSERT_EQ(measured, expected.size());

@@ -46,12 +46,6 @@ public:
         return true;
     }
 
-    /// Copies `count` bytes of ASCII, which fit.
-    void PutAscii(const unsigned char* bytes, size_t count) {
-        if (mOut) std::copy_n(bytes, count, mOut + mUnits);
-        mUnits += count;
-    }
-
     size_t Room() const { return mLimit - mUnits; }
 
 private:
@@ -73,84 +67,70 @@ size_t AsciiRun(const unsigned char* bytes, size_t count) {
     return run;
 }
 
-/// Reads the well-formed UTF-8 character at `bytes` within `size` bytes and answers its length, or
-/// 0 where it is none. It stops at the first byte that the character cannot have, so it reads no
-/// more than the C library's UTF-8 does, which also reads the long forms beyond U+10FFFF.
-size_t TakeUtf8(const unsigned char* bytes, size_t size, char32_t& character) {
-    const unsigned lead = bytes[0];
-    size_t length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead < 0x80) {
-        character = lead;
-        return 1;
+/// Writes one character of more than one byte as one or two units, where they fit.
+template <bool kWrite>
+bool PutUtf8Character(char32_t character, wchar_t* out, size_t limit, size_t& units) {
+    if (character <= 0xFFFF) {
+        if (kWrite) out[units] = static_cast<wchar_t>(character);
+        ++units;
+        return true;
     }
-    if (lead < 0xC2) return 0;
-    if (lead < 0xE0) {
-        length = 2;
-        character = lead & 0x1F;
-    } else if (lead < 0xF0) {
-        length = 3;
-        character = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // no overlong form
-        if (lead == 0xED) high = 0x9F;  // no surrogate
-    } else if (lead < 0xF5) {
-        length = 4;
-        character = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return 0;
+    if (limit - units < 2) return false;
+    if (kWrite) {
+        out[units] = static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
+        out[units + 1] = static_cast<wchar_t>(0xDC00 + (character & 0x3FF));
     }
-    for (size_t i = 1; i < length; ++i) {
-        if (i >= size) return 0;
-        const unsigned trail = bytes[i];
-        if (trail < low || trail > high) return 0;
-        low = 0x80;
-        high = 0xBF;
-        character = character << 6 | (trail & 0x3F);
-    }
-    return length;
+    units += 2;
+    return true;
 }
 
-Decoded DecodeUtf8Bytes(const unsigned char* bytes, size_t size, UnitWriter& out) {
+template <bool kWrite>
+Decoded DecodeUtf8Bytes(const unsigned char* bytes, size_t size, wchar_t* out, size_t limit) {
     size_t at = 0;
+    size_t units = 0;
     while (at < size) {
-        if (out.IsFull()) return {.units = out.Units(), .more = true};
-        const size_t run = AsciiRun(bytes + at, std::min(size - at, out.Room()));
+        if (units == limit) return {.units = units, .more = true};
+        const size_t run = AsciiRun(bytes + at, std::min(size - at, limit - units));
         if (run > 0) {
-            out.PutAscii(bytes + at, run);
+            if (kWrite) std::copy_n(bytes + at, run, out + units);
+            units += run;
             at += run;
             continue;
         }
         char32_t character = 0;
         const size_t length = TakeUtf8(bytes + at, size - at, character);
         if (length == 0) return {.valid = false};
-        if (!out.Put(character)) return {.units = out.Units(), .more = true};
+        if (!PutUtf8Character<kWrite>(character, out, limit, units)) {
+            return {.units = units, .more = true};
+        }
         at += length;
     }
-    return {.units = out.Units()};
+    return {.units = units};
 }
 
 /// Reads the terminated UTF-8 text one byte at a time, as the C library's UTF-8 does.
-Decoded DecodeUtf8Text(const unsigned char* bytes, UnitWriter& out, bool askMore) {
+template <bool kWrite>
+Decoded DecodeUtf8Text(const unsigned char* bytes, wchar_t* out, size_t limit, bool askMore) {
     size_t at = 0;
-    while (!out.IsFull()) {
-        size_t run = 0;
-        for (const size_t room = out.Room(); run < room; ++run) {
-            if (bytes[at + run] - 1u >= 0x7Fu) break;  // the terminator, or no ASCII
+    size_t units = 0;
+    while (units < limit) {
+        const unsigned lead = bytes[at];
+        if (lead - 1u < 0x7Fu) {
+            if (kWrite) out[units] = static_cast<wchar_t>(lead);
+            ++units;
+            ++at;
+            continue;
         }
-        out.PutAscii(bytes + at, run);
-        at += run;
-        if (out.IsFull()) break;
-        if (bytes[at] == 0) return {.units = out.Units()};
+        if (lead == 0) return {.units = units};
         char32_t character = 0;
         const size_t length = TakeUtf8(bytes + at, SIZE_MAX, character);
         if (length == 0) return {.valid = false};
-        if (!out.Put(character)) return {.units = out.Units(), .more = true};
+        if (!PutUtf8Character<kWrite>(character, out, limit, units)) {
+            return {.units = units, .more = true};
+        }
         at += length;
     }
-    return {.units = out.Units(), .more = askMore && bytes[at] != 0};
+    return {.units = units, .more = askMore && bytes[at] != 0};
 }
 
 /// Writes the characters that a bulk call gave while they fit; false for a value beyond U+10FFFF.
@@ -269,19 +249,23 @@ Decoded DecodeLocaleText(const char* text, UnitWriter& out, size_t limit, bool a
 }  // namespace
 
 Decoded DecodeBytes(const char* src, size_t size, wchar_t* out, size_t limit) noexcept {
-    UnitWriter writer(out, limit);
     if (IsUtf8Locale()) {
-        return DecodeUtf8Bytes(reinterpret_cast<const unsigned char*>(src), size, writer);
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(src);
+        return out ? DecodeUtf8Bytes<true>(bytes, size, out, limit)
+                   : DecodeUtf8Bytes<false>(bytes, size, out, limit);
     }
+    UnitWriter writer(out, limit);
     std::mbstate_t state{};
     return DecodeLocaleBytes(src, size, state, writer);
 }
 
 Decoded DecodeText(const char* src, wchar_t* out, size_t limit, bool askMore) noexcept {
-    UnitWriter writer(out, limit);
     if (IsUtf8Locale()) {
-        return DecodeUtf8Text(reinterpret_cast<const unsigned char*>(src), writer, askMore);
+        const auto* const bytes = reinterpret_cast<const unsigned char*>(src);
+        return out ? DecodeUtf8Text<true>(bytes, out, limit, askMore)
+                   : DecodeUtf8Text<false>(bytes, out, limit, askMore);
     }
+    UnitWriter writer(out, limit);
     if (limit == SIZE_MAX) {
         // Only a measure: the C library reads the whole text, and so may this.
         std::mbstate_t state{};

@@ -10,15 +10,32 @@
 #include <string_view>
 #include <type_traits>
 
+#include "vek/os/detail/Multibyte.h"
 #include "vek/platform/Unicode.h"
 
 namespace VEK::OS::detail {
 namespace {
 
-template <class Char>
-bool IsOneOf(Char c, std::string_view set) {
-    return std::ranges::find(set, c) != set.end();
-}
+/// A set of ASCII characters, asked in one step.
+class CharacterSet {
+public:
+    constexpr explicit CharacterSet(std::string_view set) {
+        for (const char c : set) mBits[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+
+    template <class Char>
+    constexpr bool Has(Char c) const {
+        const auto code = static_cast<std::make_unsigned_t<Char>>(c);
+        return code < 128 && (mBits[code / 64] >> (code % 64) & 1) != 0;
+    }
+
+private:
+    std::uint64_t mBits[2] = {};
+};
+
+constexpr CharacterSet kFlags("-+ #0");
+constexpr CharacterSet kTextTypes("scSC");
+constexpr CharacterSet kOtherTypes("diuxXofFeEgGaAp%");
 
 template <class Char>
 bool IsDigit(Char c) {
@@ -98,7 +115,7 @@ template <class Char>
 std::optional<Conversion<Char>> TakeConversion(const Char*& in, Dialect dialect) {
     Conversion<Char> conversion;
     const Char* const start = in;
-    while (IsOneOf(*in, "-+ #0")) ++in;
+    while (kFlags.Has(*in)) ++in;
     if (!TakeCount(in, conversion.width)) return {};
     if (*in == '.') {
         ++in;
@@ -110,14 +127,14 @@ std::optional<Conversion<Char>> TakeConversion(const Char*& in, Dialect dialect)
     conversion.size = TakeSize(in);
     const std::basic_string_view<Char> written(writtenSize, in);
     const Char writtenType = conversion.type = *in;
-    if (IsOneOf(conversion.type, "scSC")) {
-        const bool ownWidth = IsOneOf(conversion.type, "sc");
+    if (kTextTypes.Has(conversion.type)) {
+        const bool ownWidth = conversion.type == 's' || conversion.type == 'c';
         const bool wide = conversion.size.empty() && dialect == kOurs
                               ? ownWidth == std::is_same_v<Char, wchar_t>
                               : conversion.size == "l";
         conversion.size = wide ? "l" : "";
-        conversion.type = IsOneOf(conversion.type, "sS") ? 's' : 'c';
-    } else if (!IsOneOf(conversion.type, "diuxXofFeEgGaAp%")) {
+        conversion.type = conversion.type == 's' || conversion.type == 'S' ? 's' : 'c';
+    } else if (!kOtherTypes.Has(conversion.type)) {
         return {};
     }
     conversion.rewritten =
@@ -126,17 +143,36 @@ std::optional<Conversion<Char>> TakeConversion(const Char*& in, Dialect dialect)
     return conversion;
 }
 
+/// What one reading of a format found, as bits: held in one word, which the caller reads whole.
+enum FormatScan : unsigned {
+    kRefused = 0,
+    kValid = 1,
+    kRewritten = 2,  // the C library spells some conversion otherwise
+    kNeedsWalk = 4
+};
+
 template <class Char>
-bool Rewrite(const Char* in, Char* out) {
-    while (const Char c = *out++ = *in++) {
+bool TakesTheOtherWidth(const Conversion<Char>& conversion);
+
+/// Reads the format once, and writes it in the C library's spelling to `out` unless it is null.
+template <class Char>
+unsigned ReadFormat(const Char* in, Char* out) {
+    unsigned scan = kValid;
+    for (;;) {
+        const Char c = *in++;
+        if (out) *out++ = c;
+        if (c == 0) return scan;
         if (c != '%') continue;
         const auto conversion = TakeConversion(in, kOurs);
-        if (!conversion) return false;
-        out = std::ranges::copy(conversion->layout, out).out;
-        out = std::ranges::copy(conversion->size, out).out;
-        *out++ = conversion->type;
+        if (!conversion) return kRefused;
+        if (conversion->rewritten) scan |= kRewritten;
+        if (TakesTheOtherWidth(*conversion)) scan |= kNeedsWalk;
+        if (out) {
+            out = std::ranges::copy(conversion->layout, out).out;
+            out = std::ranges::copy(conversion->size, out).out;
+            *out++ = conversion->type;
+        }
     }
-    return true;
 }
 
 /// Whether a conversion takes text or a character of the other width than the output's, which
@@ -144,7 +180,9 @@ bool Rewrite(const Char* in, Char* out) {
 /// output is a byte of its own.
 template <class Char>
 bool TakesTheOtherWidth(const Conversion<Char>& conversion) {
-    if (std::is_same_v<Char, char>) return conversion.size == "l" && IsOneOf(conversion.type, "sc");
+    if (std::is_same_v<Char, char>) {
+        return conversion.size == "l" && (conversion.type == 's' || conversion.type == 'c');
+    }
     return conversion.size.empty() && conversion.type == 's';
 }
 
@@ -153,29 +191,30 @@ bool TakesTheOtherWidth(const Conversion<Char>& conversion) {
 template <class Char>
 NativeFormat<Char>::NativeFormat(const Char* format) noexcept {
     if (!format) return;
-    // One pass finds whether the C library can take the format as it is, and whether its
-    // arguments need the walk.
-    bool rewritten = false;
-    const Char* in = format;
-    while (*in) {
-        if (*in++ != '%') continue;
-        const auto conversion = TakeConversion(in, kOurs);
-        if (!conversion) return;
-        rewritten = rewritten || conversion->rewritten;
-        mNeedsWalk = mNeedsWalk || TakesTheOtherWidth(*conversion);
-    }
-    if (!rewritten) {
+    // A conversion has at least two characters and gains at most one. A short wide format, where
+    // the C library spells `%s` and `%c` otherwise, is read and written in one pass; any other is
+    // copied only where the C library spells it otherwise.
+    const size_t size = std::char_traits<Char>::length(format) * 3 / 2 + 1;
+    const bool writeAtOnce = std::is_same_v<Char, wchar_t> && size <= kInline;
+    Char* text =
+        writeAtOnce ? mBuffer.emplace(size, typename Buffer::ForOverwrite()).Data() : nullptr;
+    const unsigned scan = ReadFormat(format, text);
+    if ((scan & kValid) == 0) return;
+    mNeedsWalk = (scan & kNeedsWalk) != 0;
+    if ((scan & kRewritten) == 0) {
         mText = format;
         return;
     }
-    // A conversion has at least two characters and gains at most one.
-    const size_t size = static_cast<size_t>(in - format) * 3 / 2 + 1;
-    try {
-        Char* const text = mBuffer.emplace(size, typename Buffer::ForOverwrite()).Data();
-        if (text && Rewrite(format, text)) mText = text;
-    } catch (const std::bad_alloc&) {
-        // The formatting functions tell of every failure by their result.
+    if (!text) {
+        try {
+            text = mBuffer.emplace(size, typename Buffer::ForOverwrite()).Data();
+        } catch (const std::bad_alloc&) {
+            return;  // the formatting functions tell of every failure by their result
+        }
+        if (!text) return;
+        ReadFormat(format, text);
     }
+    mText = text;
 }
 
 template class NativeFormat<char>;
@@ -224,12 +263,39 @@ bool AreText(const wchar_t* characters, size_t count) {
                        [](wchar_t c) { return IsText(static_cast<wint_t>(c)); });
 }
 
+/// Of the C library's encodings, only UTF-8 takes six bytes a character.
+constexpr size_t kUtf8LongestCharacter = 6;
+
+/// In UTF-8, our own decoder stands in for the C library's where it gives the same characters: it
+/// reads the characters one at a time, as far as the C library converts them and no further than
+/// it, and a text that is no UTF-8 is the C library's to refuse. True unless a lead byte of a value
+/// beyond U+10FFFF may follow, where only the C library's own call tells.
+bool IsUtf8Text(const char* text, int precision) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    for (size_t left = precision < 0 ? SIZE_MAX : static_cast<size_t>(precision); left > 0;
+         --left) {
+        const unsigned lead = *bytes;
+        if (lead == 0) return true;
+        if (lead < 0x80) {
+            ++bytes;
+            continue;
+        }
+        if (lead >= 0xF4) return false;
+        char32_t character = 0;
+        const size_t length = TakeUtf8(bytes, SIZE_MAX, character);
+        if (length == 0) return true;
+        bytes += length;
+    }
+    return true;
+}
+
 /// Converts the narrow text with the very call that the C library's wide output makes of it, so
 /// that it reads what that reads: under a precision that is not negative, that many characters
 /// at once into an array of as many; otherwise to its terminator. Where the call refuses the text,
 /// the C library refuses the format itself.
 bool IsText(const char* text, int precision) {
     if (!text || precision == 0) return true;
+    if (MB_CUR_MAX == kUtf8LongestCharacter && IsUtf8Text(text, precision)) return true;
     std::mbstate_t state{};
     constexpr size_t kChunk = 256;
     if (precision > 0) {

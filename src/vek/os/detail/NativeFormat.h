@@ -25,7 +25,8 @@ public:
     bool NeedsWalk() const { return mNeedsWalk; }
 
 private:
-    using Buffer = Objects::SmallBuffer<Char, 128>;
+    static constexpr size_t kInline = 128;
+    using Buffer = Objects::SmallBuffer<Char, kInline>;
 
     std::optional<Buffer> mBuffer;
     const Char* mText = nullptr;
