@@ -115,11 +115,11 @@ struct Decoding {
 
 Decoding AsTheCLibraryDecodes(const std::string& bytes) {
     Decoding decoding;
-    wchar_t units[17] = {L'?'};
-    wchar_t* const characters = units + 1;
+    std::wstring units(bytes.size() + 2, L'?');
+    wchar_t* const characters = units.data() + 1;
     std::mbstate_t state{};
     const char* at = bytes.c_str();
-    const size_t count = std::mbsrtowcs(characters, &at, 16, &state);
+    const size_t count = std::mbsrtowcs(characters, &at, bytes.size() + 1, &state);
     if (count == kFailed) return decoding;
 
     // The C library's own word on whether the bytes end in a character that they cut: given every
@@ -298,6 +298,44 @@ testing::AssertionResult AllAre(const std::vector<Printed>& printed, const Print
     return testing::AssertionSuccess();
 }
 
+/// What the C library writes for the UTF-32 `characters`, its encoder flushed by the terminator.
+std::string AsTheCLibraryEncodes(const std::wstring& characters) {
+    std::string bytes(MB_LEN_MAX * (characters.size() + 1), '\0');
+    const size_t length = std::wcstombs(bytes.data(), characters.c_str(), bytes.size());
+    return length == kFailed ? "(null)" : bytes.substr(0, length);
+}
+
+// A long text goes in by pieces, which a character may straddle, and which end nowhere near the
+// text's end.
+TEST_F(EveryLocale, LongTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
+    InEveryLocale([&](LocaleHandle) {
+        std::string whole;
+        for (const std::string& bytes : mArrays) {
+            if (whole.size() < 3000 && AsTheCLibraryDecodes(bytes).valid) whole += bytes;
+        }
+        for (const size_t length : {33, 64, 65, 66, 67, 100, 1023, 1024, 1025, 1089, 1090, 3000}) {
+            const std::string bytes = whole.substr(0, length);
+            SCOPED_TRACE(length);
+            const Decoding expected = AsTheCLibraryDecodes(bytes);
+            size_t measured = 0;
+            EXPECT_EQ(mbstowcslen(&measured, bytes.c_str(), bytes.size()), expected.valid ? 0 : -1);
+            const Objects::NarrowToWideText wide(bytes.c_str());
+            EXPECT_EQ(wide.Text() ? std::wstring(wide.Text()) : L"(null)",
+                      expected.valid ? expected.units : L"(null)");
+            std::wstring converted(bytes.size() + 1, L'?');
+            EXPECT_EQ(
+                mbstowcs(nullptr, converted.data(), converted.size(), bytes.c_str(), kTruncate),
+                expected.valid ? 0 : EILSEQ);
+            EXPECT_EQ(converted.c_str(), expected.valid ? expected.units : L"");
+            if (expected.valid) {
+                const Objects::WideToNarrowText narrow(wide.Text());
+                EXPECT_EQ(narrow.Text() ? std::string(narrow.Text()) : "(null)",
+                          AsTheCLibraryEncodes(expected.characters));
+            }
+        }
+    });
+}
+
 /// The answers of every wide formatting function, each with the text that it left, or nothing
 /// where one read memory that is not there.
 template <class... Args>
@@ -358,13 +396,6 @@ TEST_F(EveryLocale, WideFormatsReadNarrowTextAsTheCLibraryReadsIt) {
             }
         }
     });
-}
-
-/// What the C library writes for the UTF-32 `characters`, its encoder flushed by the terminator.
-std::string AsTheCLibraryEncodes(const std::wstring& characters) {
-    char bytes[128];
-    const size_t length = std::wcstombs(bytes, characters.c_str(), sizeof(bytes));
-    return length == kFailed ? "(null)" : std::string(bytes, length);
 }
 
 // Out of wide text every function gives the bytes that the C library gives, the bytes of a
