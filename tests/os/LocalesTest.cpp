@@ -26,6 +26,12 @@
 #include "vek/strings/ConvertedText.h"
 #include "vek/strings/StringBuilder.h"
 
+// The C library keeps a few bytes for each locale that it loads from the folder that LOCPATH
+// names, and never frees them.
+extern "C" [[gnu::visibility("default"), gnu::used]] const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
 namespace VEK::OS {
 namespace {
 

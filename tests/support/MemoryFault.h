@@ -3,6 +3,7 @@
 #include <setjmp.h>
 #include <signal.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace VEK::Objects::Testing {
@@ -32,15 +33,25 @@ public:
     /// Runs `call`; false when it faulted.
     template <class Call>
     bool StaysWithin(Call&& call) {
+        return Run(&Invoke<std::remove_reference_t<Call>>, &call);
+    }
+
+private:
+    template <class Call>
+    static void Invoke(void* call) {
+        (*static_cast<Call*>(call))();
+    }
+
+    // Apart from the call, so that nothing of the call lives in the frame that the jump returns to.
+    [[gnu::noinline]] static bool Run(void (*invoke)(void*), void* call) {
         sigjmp_buf escape;
         sigjmp_buf* const outer = std::exchange(sEscape, &escape);
         const bool within = sigsetjmp(escape, 0) == 0;
-        if (within) std::forward<Call>(call)();
+        if (within) invoke(call);
         sEscape = outer;
         return within;
     }
 
-private:
     static void Escape(int) { siglongjmp(*sEscape, 1); }
 
     static inline thread_local sigjmp_buf* sEscape = nullptr;
