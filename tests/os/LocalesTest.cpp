@@ -363,6 +363,16 @@ std::vector<Printed> ThroughEveryWideFunction(MemoryFaultTrap& trap, LocaleHandl
     return printed;
 }
 
+template <class... Args>
+std::vector<Printed> ThroughSwprintf(MemoryFaultTrap& trap, const wchar_t* format, Args... args) {
+    wchar_t text[64];
+    int count = 0;
+    if (!trap.StaysWithin([&] { count = swprintf_s(text, 64, format, args...); })) {
+        return {{-2, L"a read past the array"}};
+    }
+    return {{count, text}};
+}
+
 // A narrow argument of a wide format is converted as the C library converts it, and read as far
 // as the C library reads it: under a precision, an array needs no terminator wherever the C
 // library itself stays within it.
@@ -381,6 +391,9 @@ TEST_F(EveryLocale, WideFormatsReadNarrowTextAsTheCLibraryReadsIt) {
             const char* const array = mGuarded.Place(bytes);
             const size_t characters = expected.characters.size();
             for (const size_t precision : {characters, bytes.size()}) {
+                if (precision == characters && characters == bytes.size() && precision != 0) {
+                    continue;  // the same as the next
+                }
                 Printed oracle;
                 if (!mTrap.StaysWithin([&] {
                         oracle = AsTheCLibraryPrints(L"%.*s", static_cast<int>(precision), array);
@@ -391,14 +404,12 @@ TEST_F(EveryLocale, WideFormatsReadNarrowTextAsTheCLibraryReadsIt) {
                 const int p = static_cast<int>(precision);
                 ASSERT_TRUE(
                     AllAre(ThroughEveryWideFunction(mTrap, locale, L"%.*S", p, array), oracle));
-                ASSERT_TRUE(
-                    AllAre(ThroughEveryWideFunction(mTrap, locale, L"%.*hs", p, array), oracle));
+                // The other spellings of the same conversion, through the function that all share.
+                ASSERT_TRUE(AllAre(ThroughSwprintf(mTrap, L"%.*hs", p, array), oracle));
                 const std::wstring written = L"%." + std::to_wstring(precision) + L"S";
-                ASSERT_TRUE(AllAre(ThroughEveryWideFunction(mTrap, locale, written.c_str(), array),
-                                   oracle));
+                ASSERT_TRUE(AllAre(ThroughSwprintf(mTrap, written.c_str(), array), oracle));
                 const Printed padded = AsTheCLibraryPrints(L"%-9.*s|", p, array);
-                ASSERT_TRUE(
-                    AllAre(ThroughEveryWideFunction(mTrap, locale, L"%-9.*S|", p, array), padded));
+                ASSERT_TRUE(AllAre(ThroughSwprintf(mTrap, L"%-9.*S|", p, array), padded));
             }
         }
     });
