@@ -52,7 +52,7 @@ std::vector<std::string> Arrays() {
     std::vector<std::string> arrays = {"\x81\x30\x61", "\x61\x62\xC9", "\x8E\xA1\x41",
                                        "\xA4\xF7x",    "\x82\xF5x",    "abc"};
     for (unsigned a = 1; a < 256; ++a) arrays.push_back({static_cast<char>(a)});
-    for (size_t pair = 0; pair < 255 * 255; pair += stride) {
+    for (size_t pair = 0; pair < size_t{255} * 255; pair += stride) {
         arrays.push_back({static_cast<char>(pair / 255 + 1), static_cast<char>(pair % 255 + 1)});
     }
     std::mt19937 random(32);
@@ -64,7 +64,8 @@ std::vector<std::string> Arrays() {
     return arrays;
 }
 
-/// One array at a time, placed so that its last unit ends where readable memory ends.
+/// One array at a time, placed so that its last unit ends where readable memory ends, wherever a
+/// fault can be trapped.
 template <class Char>
 class GuardedArray {
 public:
@@ -74,7 +75,9 @@ public:
             mmap(nullptr, 2 * mPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pages == MAP_FAILED) return;
         mPages = static_cast<char*>(pages);
-        if (mprotect(mPages + mPage, mPage, PROT_NONE) != 0) mPages = nullptr;
+        if (MemoryFaultTrap::kCanTrap && mprotect(mPages + mPage, mPage, PROT_NONE) != 0) {
+            mPages = nullptr;
+        }
     }
     ~GuardedArray() {
         if (mPages) munmap(mPages, 2 * mPage);

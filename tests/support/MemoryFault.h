@@ -13,7 +13,16 @@ namespace VEK::Objects::Testing {
 /// when cut short, on the thread that made the trap.
 class MemoryFaultTrap {
 public:
+    /// ThreadSanitizer holds back a fault inside a call of the C library that it watches, which
+    /// then kills the process: there no memory may be left unreadable, and every call stays.
+#if defined(__SANITIZE_THREAD__)
+    static constexpr bool kCanTrap = false;
+#else
+    static constexpr bool kCanTrap = true;
+#endif
+
     MemoryFaultTrap() {
+        if (!kCanTrap) return;
         struct sigaction action = {};
         action.sa_handler = &Escape;
         action.sa_flags = SA_NODEFER;  // the handler leaves by a jump, not a return
@@ -23,6 +32,7 @@ public:
     }
 
     ~MemoryFaultTrap() {
+        if (!kCanTrap) return;
         sigaction(SIGSEGV, &mPrevious[0], nullptr);
         sigaction(SIGBUS, &mPrevious[1], nullptr);
     }

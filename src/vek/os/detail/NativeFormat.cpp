@@ -20,16 +20,20 @@ namespace {
 class CharacterSet {
 public:
     constexpr explicit CharacterSet(std::string_view set) {
-        for (const char c : set) mBits[c / 64] |= std::uint64_t{1} << (c % 64);
+        for (const char c : set) {
+            const auto code = static_cast<unsigned char>(c);
+            mBits[code / 64] |= std::uint64_t{1} << (code % 64);
+        }
     }
 
-    template <class Char>
-    constexpr bool Has(Char c) const {
-        const auto code = static_cast<std::make_unsigned_t<Char>>(c);
+    constexpr bool Has(char c) const { return HasCode(static_cast<unsigned char>(c)); }
+    constexpr bool Has(wchar_t c) const { return HasCode(static_cast<std::uint32_t>(c)); }
+
+private:
+    constexpr bool HasCode(std::uint32_t code) const {
         return code < 128 && (mBits[code / 64] >> (code % 64) & 1) != 0;
     }
 
-private:
     std::uint64_t mBits[2] = {};
 };
 
