@@ -198,14 +198,17 @@ Decoded DecodeLocaleBytes(const char* bytes, size_t size, std::mbstate_t& state,
     bool full = false;
     const char* at = bytes;
     const char* const end = bytes + size;
-    while (static_cast<size_t>(end - at) > 2 * kTail && !full) {
-        const size_t piece = std::min(kPiece, static_cast<size_t>(end - at) - kTail);
+    // Where every character is one byte, none is cut and no decoder holds one back.
+    const size_t tailSize = MB_CUR_MAX == 1 ? 0 : kTail;
+    while (static_cast<size_t>(end - at) > 2 * tailSize && !full) {
+        const size_t piece = std::min(kPiece, static_cast<size_t>(end - at) - tailSize);
         const size_t count = ::mbsnrtowcs(characters.Data(), &at, piece, kRoom, &state);
         if (count == kRefused || !PutCharacters(characters.Data(), count, out, full)) {
             return {.valid = false};
         }
     }
     if (full) return {.units = out.Units(), .more = true};
+    if (at == end && tailSize == 0) return {.units = out.Units()};
 
     const auto tail = static_cast<size_t>(end - at);
     if (IsIllFormedOrCut(at, tail, state)) return {.valid = false};
