@@ -31,7 +31,6 @@ public:
     UnitWriter(wchar_t* out, size_t limit) : mOut(out), mLimit(limit) {}
 
     size_t Units() const { return mUnits; }
-    bool IsFull() const { return mUnits == mLimit; }
 
     /// False, writing nothing, when the character does not fit.
     bool Put(char32_t character) {
@@ -46,16 +45,13 @@ public:
         return true;
     }
 
-    size_t Room() const { return mLimit - mUnits; }
-
 private:
     wchar_t* mOut;
     size_t mLimit;
     size_t mUnits = 0;
 };
 
-/// How many bytes from `bytes` on, within `count`, are ASCII. Reads no byte past them but the one
-/// that ends the run.
+/// How many bytes from `bytes` on, within `count`, are ASCII, reading eight at a time.
 size_t AsciiRun(const unsigned char* bytes, size_t count) {
     size_t run = 0;
     for (; run + 8 <= count; run += 8) {

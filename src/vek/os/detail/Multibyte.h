@@ -24,6 +24,7 @@ struct Decoded {
     bool outOfMemory = false;
 };
 
+/// A byte that goes on a UTF-8 character.
 inline bool IsTrail(unsigned byte) { return (byte & 0xC0) == 0x80; }
 
 /// Reads the well-formed UTF-8 character of more than one byte at `bytes` within `size` bytes and
