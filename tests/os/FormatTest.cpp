@@ -71,10 +71,14 @@ TEST(Format, TakesALongFormat) {
     swprintf_s(text, 600, (filler + L"%s").c_str(), L"end");
     EXPECT_EQ(text, filler + L"end");
 
+    // Only a format that the C library spells otherwise is copied; one that it reads as it stands
+    // needs no memory.
     Objects::Testing::TestAllocator allocator;
     for (const auto how : Objects::Testing::kFailures) {
         allocator.FailAll(how);
-        EXPECT_EQ(swprintf_s(text, 600, filler.c_str()), -1);
+        EXPECT_EQ(swprintf_s(text, 600, (filler + L"%s").c_str(), L"end"), -1);
+        EXPECT_EQ(swprintf_s(text, 600, filler.c_str()), 500);
+        EXPECT_EQ(swprintf_s(text, 600, (filler + L"%d%ls").c_str(), 1, L"end"), 504);
         EXPECT_EQ(swprintf_s(text, 600, L"%s", filler.c_str()), 500);
     }
 }

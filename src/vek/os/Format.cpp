@@ -13,14 +13,19 @@ namespace {
 
 constexpr int kFailed = -1;
 
-int Print(char* buffer, size_t size, const char* format, va_list arguments) {
-    if (!detail::WideArgumentsAreText(format, arguments)) return kFailed;
-    return std::vsnprintf(buffer, size, format, arguments);
+int Print(char* buffer, size_t size, const detail::NativeFormat<char>& format, va_list arguments) {
+    if (format.NeedsWalk() && !detail::WideArgumentsAreText(format.Text(), arguments)) {
+        return kFailed;
+    }
+    return std::vsnprintf(buffer, size, format.Text(), arguments);
 }
 
-int Print(wchar_t* buffer, size_t size, const wchar_t* format, va_list arguments) {
-    if (!detail::NarrowArgumentsAreText(format, arguments)) return kFailed;
-    return std::vswprintf(buffer, size, format, arguments);
+int Print(wchar_t* buffer, size_t size, const detail::NativeFormat<wchar_t>& format,
+          va_list arguments) {
+    if (format.NeedsWalk() && !detail::NarrowArgumentsAreText(format.Text(), arguments)) {
+        return kFailed;
+    }
+    return std::vswprintf(buffer, size, format.Text(), arguments);
 }
 
 template <class Char>
@@ -28,7 +33,7 @@ int PrintBounded(Char* buffer, size_t size, const Char* format, va_list argument
     if (!buffer || size == 0) return kFailed;
     const detail::NativeFormat native(format);
     if (native.Text()) {
-        const int count = Print(buffer, std::min<size_t>(size, INT_MAX), native.Text(), arguments);
+        const int count = Print(buffer, std::min<size_t>(size, INT_MAX), native, arguments);
         if (count >= 0 && static_cast<size_t>(count) < size) return count;
     }
     *buffer = 0;
@@ -96,9 +101,8 @@ int fprintf(std::FILE* stream, const char* format, ...) {
     if (!stream || !native.Text()) return kFailed;
     va_list arguments;
     va_start(arguments, format);
-    const int count = detail::WideArgumentsAreText(native.Text(), arguments)
-                          ? std::vfprintf(stream, native.Text(), arguments)
-                          : kFailed;
+    const bool text = !native.NeedsWalk() || detail::WideArgumentsAreText(native.Text(), arguments);
+    const int count = text ? std::vfprintf(stream, native.Text(), arguments) : kFailed;
     va_end(arguments);
     return count;
 }

@@ -20,7 +20,7 @@ namespace {
 using Objects::detail::Leading;
 
 constexpr size_t kUnlimited = static_cast<size_t>(-1);
-constexpr size_t kNotConvertible = static_cast<size_t>(-1);
+using detail::kNotConvertible;
 
 /// Copies and terminates as much of `count` characters as `size` holds; true when that is all.
 template <class Char>
@@ -100,62 +100,6 @@ Char* NextToken(Char* text, const Char* delimiters, Char** context) {
     *context = *end ? end + 1 : end;
     *end = 0;
     return end != token ? token : nullptr;
-}
-
-/// How a conversion to wide text ended.
-struct Decoded {
-    size_t units = 0;
-    size_t bytes = 0;  // of those units
-    bool valid = true;
-    bool ended = false;  // at the terminator or at the bound, not at the limit
-};
-
-/// Decodes whole characters of the current locale while they fit in `limit` code units. The first
-/// `known` bytes are there to be read and hold no terminator; no byte is read past `size` bytes,
-/// the terminator, or the last character that it takes or refuses. A null `out` only counts.
-Decoded DecodeMultibyte(const char* src, size_t known, size_t size, wchar_t* out, size_t limit) {
-    Decoded result;
-    std::mbstate_t state = {};
-    while (result.units < limit) {
-        if (result.bytes == size || src[result.bytes] == 0) {
-            result.ended = true;
-            break;
-        }
-        wchar_t character = 0;
-        const size_t length =
-            detail::TakeMultibyte(src + result.bytes, known - std::min(known, result.bytes),
-                                  size - result.bytes, character, state);
-        // The runtime refuses a surrogate or a cut sequence, but in a UTF-8 locale it still reads
-        // the long forms that UTF-8 has not had since it ended at U+10FFFF. What they give is no
-        // character either.
-        const bool isCharacter = length != detail::kNoCharacter &&
-                                 length != detail::kCutCharacter &&
-                                 static_cast<char32_t>(character) <= Platform::kLastCodePoint;
-        if (!isCharacter) return {.valid = false};
-        wchar_t units[2];
-        const size_t count = Platform::EncodeUtf16(character, units);
-        if (count > limit - result.units) break;
-        if (out) std::copy_n(units, count, out + result.units);
-        result.units += count;
-        result.bytes += length;
-    }
-    return result;
-}
-
-size_t MultibyteLength(std::wstring_view text) {
-    size_t total = 0;
-    std::mbstate_t state = {};
-    while (!text.empty()) {
-        char bytes[MB_LEN_MAX];
-        const char32_t codePoint = Platform::TakeCodePoint(text);
-        // No character: in a UTF-8 locale the runtime would write the long forms that UTF-8 has
-        // not had since it ended at U+10FFFF, bytes that no decoder takes.
-        if (codePoint > Platform::kLastCodePoint) return kNotConvertible;
-        const size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(codePoint), &state);
-        if (length == kNotConvertible) return kNotConvertible;
-        total += length;
-    }
-    return total;
 }
 
 int StoreLength(size_t* count, size_t length) {
@@ -275,12 +219,12 @@ wchar_t* wcstok(wchar_t* text, const wchar_t* delimiters, wchar_t** context) {
 int mbstowcslen(size_t* count, const char* src, size_t n) {
     if (!src) return StoreLength(count, kNotConvertible);
     const size_t length = Leading(src, n).size();
-    const Decoded decoded = DecodeMultibyte(src, length, length, nullptr, kUnlimited);
+    const detail::Decoded decoded = detail::DecodeBytes(src, length, nullptr, kUnlimited);
     return StoreLength(count, decoded.valid ? decoded.units : kNotConvertible);
 }
 
 int wcstombslen(size_t* count, const wchar_t* src, size_t n) {
-    return StoreLength(count, src ? MultibyteLength(Leading(src, n)) : kNotConvertible);
+    return StoreLength(count, src ? detail::EncodeWide(Leading(src, n), nullptr) : kNotConvertible);
 }
 
 int mbstowcs(size_t* converted, wchar_t* dst, size_t dstSize, const char* src, size_t count) {
@@ -290,11 +234,11 @@ int mbstowcs(size_t* converted, wchar_t* dst, size_t dstSize, const char* src, s
     if (!src) return fail(EINVAL);
 
     const size_t limit = dst ? std::min(count, dstSize - 1) : kUnlimited;
-    // The count and the room are of units, not bytes: no byte past the one in hand is known.
-    const Decoded decoded = DecodeMultibyte(src, 0, kUnlimited, dst, limit);
-    if (!decoded.valid) return fail(EILSEQ);
-    // Only a room that ends before the count asks whether the text goes on past it.
-    const bool outOfRoom = limit < count && !decoded.ended && src[decoded.bytes] != 0;
+    // The count and the room are of units, not bytes: no byte past the one in hand is known. Only
+    // a room that ends before the count asks whether the text goes on past it.
+    const detail::Decoded decoded = detail::DecodeText(src, dst, limit, limit < count);
+    if (!decoded.valid) return fail(decoded.outOfMemory ? ENOMEM : EILSEQ);
+    const bool outOfRoom = limit < count && decoded.more;
     if (outOfRoom && count != kTruncate) return fail(ERANGE);
 
     if (dst) dst[decoded.units] = 0;

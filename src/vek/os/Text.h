@@ -79,10 +79,12 @@ VEK_API int wcstombslen(size_t* count, const wchar_t* src, size_t n);
 
 /// Converts from the current locale's encoding into at most `count` code units and a terminator.
 /// `converted`, which may be null, counts the terminator too. A null `dst` of size 0 only measures.
-/// After `ERANGE`, `EILSEQ` or `EINVAL`, `dst` is empty. Bytes of a value beyond U+10FFFF are
-/// `EILSEQ`, as any other ill-formed sequence. `src` is read no further than the character at which
-/// the count or the room stops, so it needs a terminator only where either reaches past its text,
-/// or where it is only measured.
+/// After `ERANGE`, `EILSEQ`, `EINVAL` or `ENOMEM`, `dst` is empty. Bytes of a value beyond U+10FFFF
+/// are `EILSEQ`, as any other ill-formed sequence, and so is a sequence that the terminator cuts.
+/// `src` is read no further than the C library's `mbsrtowcs` reads it for as many characters as
+/// the count or the room holds units, and in UTF-8 no further than the character at which either
+/// stops, so it needs a terminator only where either reaches past its text, or where it is only
+/// measured. Outside UTF-8, a room of more than 256 units takes memory for as many characters.
 VEK_API int mbstowcs(size_t* converted, wchar_t* dst, size_t dstSize, const char* src,
                      size_t count);
 

@@ -1,37 +1,29 @@
 #include "vek/strings/ConvertedText.h"
 
-#include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <string_view>
 
-#include "vek/os/Text.h"
-#include "vek/platform/Unicode.h"
+#include "vek/os/detail/Multibyte.h"
 
 namespace VEK::Objects {
 
 WideToNarrowText::WideToNarrowText(const wchar_t* wide) : mText(nullptr) {
-    size_t length = 0;
-    if (!wide || OS::wcstombslen(&length, wide, std::wcslen(wide)) != 0) return;
-    if (!mText.AllocBuffer(length)) return;
-
-    // The measure has refused every character that the loop could not write.
-    char* out = mText.Buffer();
-    std::mbstate_t state = {};
-    for (std::wstring_view rest = wide; !rest.empty();) {
-        char bytes[MB_LEN_MAX];
-        const auto character = static_cast<wchar_t>(Platform::TakeCodePoint(rest));
-        out = std::copy_n(bytes, std::wcrtomb(bytes, character, &state), out);
-    }
+    if (!wide) return;
+    const std::wstring_view text = wide;
+    const size_t length = OS::detail::EncodeWide(text, nullptr);
+    if (length == OS::detail::kNotConvertible || !mText.AllocBuffer(length)) return;
+    OS::detail::EncodeWide(text, mText.Buffer());
 }
 
 NarrowToWideText::NarrowToWideText(const char* narrow) : mText(nullptr) {
     if (!narrow) return;
-    size_t length = 0;
-    mIsMalformed = OS::mbstowcslen(&length, narrow, std::strlen(narrow)) != 0;
-    if (!mIsMalformed && mText.AllocBuffer(length)) {
-        OS::mbstowcs(nullptr, mText.Buffer(), length + 1, narrow, length);
+    const size_t size = std::strlen(narrow);
+    const OS::detail::Decoded measured = OS::detail::DecodeBytes(narrow, size, nullptr, SIZE_MAX);
+    mIsMalformed = !measured.valid;
+    if (!mIsMalformed && mText.AllocBuffer(measured.units)) {
+        OS::detail::DecodeBytes(narrow, size, mText.Buffer(), measured.units);
     }
 }
 

@@ -1,51 +1,82 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cwchar>
+#include <string_view>
+
+// Conversions between the current locale's narrow text and wide text of UTF-16 code units. They
+// are the C library's own bulk conversions, bounded as each call is bounded, so they hold in every
+// charmap that it ships: no byte is read that the C library would not read for the same call, a
+// code that stands for two characters gives both, an encoder that holds a character back is
+// flushed, and a locale whose decoder answers a character late still gives it. In UTF-8 our own
+// decoder and encoder stand in, which give the same characters, and copy ASCII runs.
 
 namespace VEK::OS::detail {
 
-/// What `TakeMultibyte` answers for bytes that are no character of the locale, and for a character
-/// that the bound or a terminator cuts: the runtime's own answers.
-inline constexpr size_t kNoCharacter = static_cast<size_t>(-1);
-inline constexpr size_t kCutCharacter = static_cast<size_t>(-2);
+/// What a conversion answers for text that cannot be converted.
+inline constexpr size_t kNotConvertible = static_cast<size_t>(-1);
 
-/// How far the runtime's UTF-8 reads the character at `bytes`: its lead byte, and then as many
-/// trail bytes as the lead byte calls for, up to the first that is none (which it reads too, and
-/// finds the character cut or ill-formed), within `size` bytes. 1 for a lead byte of no character
-/// or of a long form, which is then read a byte at a time.
-inline size_t Utf8Reach(const char* bytes, size_t size) {
-    const unsigned lead = static_cast<unsigned char>(bytes[0]);
-    const size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
-    size_t reach = 1;
-    while (reach < std::min(length, size) &&
-           (static_cast<unsigned char>(bytes[reach]) & 0xC0) == 0x80) {
-        ++reach;
+/// How a conversion into wide text ended.
+struct Decoded {
+    size_t units = 0;
+    bool valid = true;
+    bool more = false;  // the text goes on past the units that the limit let through
+    bool outOfMemory = false;
+};
+
+/// A byte that goes on a UTF-8 character.
+inline bool IsTrail(unsigned byte) { return (byte & 0xC0) == 0x80; }
+
+/// Reads the well-formed UTF-8 character of more than one byte at `bytes` within `size` bytes and
+/// answers its length, or 0 where it is none (ASCII included). It stops at the first byte that the
+/// character cannot have, so it reads no more than the C library's UTF-8 does, which also reads the
+/// long forms beyond U+10FFFF.
+inline size_t TakeUtf8(const unsigned char* bytes, size_t size, char32_t& character) {
+    const unsigned lead = bytes[0];
+    if (lead < 0xC2 || size < 2) return 0;
+    const unsigned second = bytes[1];
+    if (lead < 0xE0) {
+        if (!IsTrail(second)) return 0;
+        character = (lead & 0x1F) << 6 | (second & 0x3F);
+        return 2;
     }
-    return reach;
+    if (lead < 0xF0) {
+        // No overlong form, and no surrogate.
+        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+        if (second < low || second > high || size < 3 || !IsTrail(bytes[2])) return 0;
+        character = (lead & 0x0F) << 12 | (second & 0x3F) << 6 | (bytes[2] & 0x3F);
+        return 3;
+    }
+    if (lead < 0xF5) {
+        // No overlong form, and nothing beyond U+10FFFF.
+        const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high || size < 3 || !IsTrail(bytes[2])) return 0;
+        if (size < 4 || !IsTrail(bytes[3])) return 0;
+        character = (lead & 0x07) << 18 | (second & 0x3F) << 12 | (bytes[2] & 0x3F) << 6 |
+                    (bytes[3] & 0x3F);
+        return 4;
+    }
+    return 0;
 }
 
-/// Converts the character of the current locale that starts at `bytes`, which is not the
-/// terminator, and answers how many bytes it takes. The first `known` bytes are there to be read
-/// and hold no terminator, so the runtime is given them at once; past them it is given what its
-/// UTF-8 would read of the character, or in another encoding one byte at a time, so that no byte
-/// past the character is read, nor past `size` bytes or a terminator.
-inline size_t TakeMultibyte(const char* bytes, size_t known, size_t size, wchar_t& character,
-                            std::mbstate_t& state) {
-    // Of the runtime's encodings, only UTF-8 takes six bytes a character.
-    constexpr size_t kUtf8LongestCharacter = 6;
-    size_t next = known;
-    if (next == 0) next = MB_CUR_MAX == kUtf8LongestCharacter ? Utf8Reach(bytes, size) : 1;
-    for (size_t given = 0; given < size; next = 1) {
-        if (given > 0 && bytes[given] == 0) break;
-        const size_t step = std::mbrtowc(&character, bytes + given, next, &state);
-        if (step == kNoCharacter) return kNoCharacter;
-        if (step != kCutCharacter) return given + step;
-        given += next;
-    }
-    return kCutCharacter;
-}
+/// Converts the `size` bytes at `src`, which are all there to be read and hold no terminator, into
+/// at most `limit` code units, written to `out` unless it is null. A character that the bytes cut
+/// makes the text invalid, and so does a value beyond U+10FFFF.
+Decoded DecodeBytes(const char* src, size_t size, wchar_t* out, size_t limit) noexcept;
+
+/// Converts the terminated text at `src` into at most `limit` code units, written to `out` unless
+/// it is null. It is read no further than the C library's `mbsrtowcs` reads it for a count of
+/// `limit` characters, and in UTF-8 no further than the character at which the limit stops. Only
+/// with `askMore` does it look past those characters, to say whether the text goes on. Outside
+/// UTF-8 a long limit takes memory for as many characters, as the C library's formatting does.
+Decoded DecodeText(const char* src, wchar_t* out, size_t limit, bool askMore) noexcept;
+
+/// The bytes that `text` gives in the current locale, the encoder's final flush included and the
+/// terminator not, or `kNotConvertible` for a unit that the locale cannot express, a lone
+/// surrogate or a value beyond U+10FFFF. They are written to `out` unless it is null; it must have
+/// room for them all.
+size_t EncodeWide(std::wstring_view text, char* out) noexcept;
 
 }  // namespace VEK::OS::detail

@@ -16,34 +16,58 @@
 namespace VEK::OS::detail {
 namespace {
 
-struct SizePrefix {
-    std::string_view written;
-    std::string_view native;
+/// A set of ASCII characters, asked in one step.
+class CharacterSet {
+public:
+    constexpr explicit CharacterSet(std::string_view set) {
+        for (const char c : set) {
+            const auto code = static_cast<unsigned char>(c);
+            mBits[code / 64] |= std::uint64_t{1} << (code % 64);
+        }
+    }
+
+    constexpr bool Has(char c) const { return HasCode(static_cast<unsigned char>(c)); }
+    constexpr bool Has(wchar_t c) const { return HasCode(static_cast<std::uint32_t>(c)); }
+
+private:
+    constexpr bool HasCode(std::uint32_t code) const {
+        return code < 128 && (mBits[code / 64] >> (code % 64) & 1) != 0;
+    }
+
+    std::uint64_t mBits[2] = {};
 };
 
-/// A prefix stands before those that are its beginning; the empty one ends every search.
-constexpr SizePrefix kSizePrefixes[] = {
-    {"I64", "ll"}, {"I32", ""}, {"I", "z"}, {"ll", "ll"}, {"hh", "hh"}, {"l", "l"}, {"w", "l"},
-    {"h", "h"},    {"L", "L"},  {"j", "j"}, {"z", "z"},   {"t", "t"},   {"", ""}};
-
-template <class Char>
-bool IsOneOf(Char c, std::string_view set) {
-    return std::ranges::find(set, c) != set.end();
-}
+constexpr CharacterSet kFlags("-+ #0");
+constexpr CharacterSet kTextTypes("scSC");
+constexpr CharacterSet kOtherTypes("diuxXofFeEgGaAp%");
 
 template <class Char>
 bool IsDigit(Char c) {
     return c >= '0' && c <= '9';
 }
 
+/// Reads a size prefix and answers it in the C library's spelling. A prefix is read before those
+/// that are its beginning.
 template <class Char>
 std::string_view TakeSize(const Char*& in) {
-    const auto size = std::ranges::find_if(kSizePrefixes, [in](const SizePrefix& prefix) {
-        return std::ranges::all_of(prefix.written,
-                                   [at = in](char c) mutable { return c == *at++; });
-    });
-    in += size->written.size();
-    return size->native;
+    const auto take = [&in](size_t length, std::string_view native) {
+        in += length;
+        return native;
+    };
+    switch (*in) {
+        case 'I':
+            if (in[1] == '6' && in[2] == '4') return take(3, "ll");
+            if (in[1] == '3' && in[2] == '2') return take(3, "");
+            return take(1, "z");
+        case 'l': return in[1] == 'l' ? take(2, "ll") : take(1, "l");
+        case 'h': return in[1] == 'h' ? take(2, "hh") : take(1, "h");
+        case 'w': return take(1, "l");
+        case 'L': return take(1, "L");
+        case 'j': return take(1, "j");
+        case 'z': return take(1, "z");
+        case 't': return take(1, "t");
+        default: return "";
+    }
 }
 
 /// A width or a precision.
@@ -82,6 +106,7 @@ struct Conversion {
     Count precision;
     std::string_view size;  // in the C library's spelling
     Char type = 0;
+    bool rewritten = false;  // whether the C library spells the size or the type otherwise
 };
 
 /// Who wrote a format: in ours `%s` and `%c` take the format's own width, in the C library's their
@@ -94,7 +119,7 @@ template <class Char>
 std::optional<Conversion<Char>> TakeConversion(const Char*& in, Dialect dialect) {
     Conversion<Char> conversion;
     const Char* const start = in;
-    while (IsOneOf(*in, "-+ #0")) ++in;
+    while (kFlags.Has(*in)) ++in;
     if (!TakeCount(in, conversion.width)) return {};
     if (*in == '.') {
         ++in;
@@ -102,33 +127,67 @@ std::optional<Conversion<Char>> TakeConversion(const Char*& in, Dialect dialect)
         if (!TakeCount(in, conversion.precision)) return {};
     }
     conversion.layout = {start, in};
+    const Char* const writtenSize = in;
     conversion.size = TakeSize(in);
-    conversion.type = *in;
-    if (IsOneOf(conversion.type, "scSC")) {
-        const bool ownWidth = IsOneOf(conversion.type, "sc");
+    const std::basic_string_view<Char> written(writtenSize, in);
+    const Char writtenType = conversion.type = *in;
+    if (kTextTypes.Has(conversion.type)) {
+        const bool ownWidth = conversion.type == 's' || conversion.type == 'c';
         const bool wide = conversion.size.empty() && dialect == kOurs
                               ? ownWidth == std::is_same_v<Char, wchar_t>
                               : conversion.size == "l";
         conversion.size = wide ? "l" : "";
-        conversion.type = IsOneOf(conversion.type, "sS") ? 's' : 'c';
-    } else if (!IsOneOf(conversion.type, "diuxXofFeEgGaAp%")) {
+        conversion.type = conversion.type == 's' || conversion.type == 'S' ? 's' : 'c';
+    } else if (!kOtherTypes.Has(conversion.type)) {
         return {};
     }
+    conversion.rewritten =
+        writtenType != conversion.type || !std::ranges::equal(written, conversion.size);
     ++in;
     return conversion;
 }
 
+/// What one reading of a format found, as bits: held in one word, which the caller reads whole.
+enum FormatScan : unsigned {
+    kRefused = 0,
+    kValid = 1,
+    kRewritten = 2,  // the C library spells some conversion otherwise
+    kNeedsWalk = 4
+};
+
 template <class Char>
-bool Rewrite(const Char* in, Char* out) {
-    while (const Char c = *out++ = *in++) {
+bool TakesTheOtherWidth(const Conversion<Char>& conversion);
+
+/// Reads the format once, and writes it in the C library's spelling to `out` unless it is null.
+template <class Char>
+unsigned ReadFormat(const Char* in, Char* out) {
+    unsigned scan = kValid;
+    for (;;) {
+        const Char c = *in++;
+        if (out) *out++ = c;
+        if (c == 0) return scan;
         if (c != '%') continue;
         const auto conversion = TakeConversion(in, kOurs);
-        if (!conversion) return false;
-        out = std::ranges::copy(conversion->layout, out).out;
-        out = std::ranges::copy(conversion->size, out).out;
-        *out++ = conversion->type;
+        if (!conversion) return kRefused;
+        if (conversion->rewritten) scan |= kRewritten;
+        if (TakesTheOtherWidth(*conversion)) scan |= kNeedsWalk;
+        if (out) {
+            out = std::ranges::copy(conversion->layout, out).out;
+            out = std::ranges::copy(conversion->size, out).out;
+            *out++ = conversion->type;
+        }
     }
-    return true;
+}
+
+/// Whether a conversion takes text or a character of the other width than the output's, which
+/// the C library converts and so the walk of the arguments checks. A narrow character in wide
+/// output is a byte of its own.
+template <class Char>
+bool TakesTheOtherWidth(const Conversion<Char>& conversion) {
+    if (std::is_same_v<Char, char>) {
+        return conversion.size == "l" && (conversion.type == 's' || conversion.type == 'c');
+    }
+    return conversion.size.empty() && conversion.type == 's';
 }
 
 }  // namespace
@@ -136,14 +195,30 @@ bool Rewrite(const Char* in, Char* out) {
 template <class Char>
 NativeFormat<Char>::NativeFormat(const Char* format) noexcept {
     if (!format) return;
-    // A conversion has at least two characters and gains at most one.
+    // A conversion has at least two characters and gains at most one. A short wide format, where
+    // the C library spells `%s` and `%c` otherwise, is read and written in one pass; any other is
+    // copied only where the C library spells it otherwise.
     const size_t size = std::char_traits<Char>::length(format) * 3 / 2 + 1;
-    try {
-        Char* const text = mBuffer.emplace(size, typename Buffer::ForOverwrite()).Data();
-        if (text && Rewrite(format, text)) mText = text;
-    } catch (const std::bad_alloc&) {
-        // The formatting functions tell of every failure by their result.
+    const bool writeAtOnce = std::is_same_v<Char, wchar_t> && size <= kInline;
+    Char* text =
+        writeAtOnce ? mBuffer.emplace(size, typename Buffer::ForOverwrite()).Data() : nullptr;
+    const unsigned scan = ReadFormat(format, text);
+    if ((scan & kValid) == 0) return;
+    mNeedsWalk = (scan & kNeedsWalk) != 0;
+    if ((scan & kRewritten) == 0) {
+        mText = format;
+        return;
     }
+    if (!text) {
+        try {
+            text = mBuffer.emplace(size, typename Buffer::ForOverwrite()).Data();
+        } catch (const std::bad_alloc&) {
+            return;  // the formatting functions tell of every failure by their result
+        }
+        if (!text) return;
+        ReadFormat(format, text);
+    }
+    mText = text;
 }
 
 template class NativeFormat<char>;
@@ -186,25 +261,66 @@ bool IsText(const wchar_t* text, int precision) {
 static_assert(sizeof(long) == sizeof(long long) && sizeof(intmax_t) == sizeof(long long) &&
               sizeof(size_t) == sizeof(long long) && sizeof(ptrdiff_t) == sizeof(long long));
 
-/// Reads the narrow text as far as the C library converts it into wide output: to its terminator
-/// and, under a precision that is not negative, no more characters than the text has bytes in it.
-/// Beyond the bytes that the C library measures it reads only those of the characters, so an
-/// array under a precision needs no terminator.
+/// Whether the characters that the C library converted are text.
+bool AreText(const wchar_t* characters, size_t count) {
+    return std::all_of(characters, characters + count,
+                       [](wchar_t c) { return IsText(static_cast<wint_t>(c)); });
+}
+
+/// Of the C library's encodings, only UTF-8 takes six bytes a character.
+constexpr size_t kUtf8LongestCharacter = 6;
+
+/// In UTF-8, our own decoder stands in for the C library's where it gives the same characters: it
+/// reads the characters one at a time, as far as the C library converts them and no further than
+/// it, and a text that is no UTF-8 is the C library's to refuse. True unless a lead byte of a value
+/// beyond U+10FFFF may follow, where only the C library's own call tells.
+bool IsUtf8Text(const char* text, int precision) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    for (size_t left = precision < 0 ? SIZE_MAX : static_cast<size_t>(precision); left > 0;
+         --left) {
+        const unsigned lead = *bytes;
+        if (lead == 0) return true;
+        if (lead < 0x80) {
+            ++bytes;
+            continue;
+        }
+        if (lead >= 0xF4) return false;
+        char32_t character = 0;
+        const size_t length = TakeUtf8(bytes, SIZE_MAX, character);
+        if (length == 0) return true;
+        bytes += length;
+    }
+    return true;
+}
+
+/// Converts the narrow text with the very call that the C library's wide output makes of it, so
+/// that it reads what that reads: under a precision that is not negative, that many characters
+/// at once into an array of as many; otherwise to its terminator. Where the call refuses the text,
+/// the C library refuses the format itself.
 bool IsText(const char* text, int precision) {
-    if (!text) return true;
-    const char* const measured =
-        text + (precision < 0 ? std::strlen(text) : strnlen(text, size_t(precision)));
+    if (!text || precision == 0) return true;
+    if (MB_CUR_MAX == kUtf8LongestCharacter && IsUtf8Text(text, precision)) return true;
     std::mbstate_t state{};
-    for (size_t characters = precision < 0 ? SIZE_MAX : size_t(measured - text);
-         characters > 0 && *text; --characters) {
-        wchar_t character = 0;
-        const size_t known = text < measured ? size_t(measured - text) : 0;
-        const size_t length = TakeMultibyte(text, known, SIZE_MAX, character, state);
-        // A sequence that the locale refuses, or that the terminator cuts, makes the C library
-        // refuse the call itself.
-        if (length == kNoCharacter || length == kCutCharacter) return true;
-        if (!IsText(static_cast<wint_t>(character))) return false;
-        text += length;
+    constexpr size_t kChunk = 256;
+    if (precision > 0) {
+        try {
+            using Characters = Objects::SmallBuffer<wchar_t, kChunk>;
+            Characters characters(static_cast<size_t>(precision), Characters::ForOverwrite());
+            if (!characters) return false;
+            const size_t count =
+                std::mbsrtowcs(characters.Data(), &text, characters.Count(), &state);
+            return count == static_cast<size_t>(-1) || AreText(characters.Data(), count);
+        } catch (const std::bad_alloc&) {
+            return false;  // as the C library, which allocates as much
+        }
+    }
+    wchar_t characters[kChunk];
+    for (size_t count = kChunk; text && count == kChunk;) {
+        // A call that stops short of its count and of the terminator has met a sequence that the
+        // terminator cuts, which the C library drops or refuses.
+        count = std::mbsrtowcs(characters, &text, kChunk, &state);
+        if (count == static_cast<size_t>(-1)) return true;
+        if (!AreText(characters, count)) return false;
     }
     return true;
 }

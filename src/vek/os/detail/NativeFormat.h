@@ -16,14 +16,21 @@ public:
     NativeFormat(const NativeFormat&) = delete;
     NativeFormat& operator=(const NativeFormat&) = delete;
 
-    /// Null when the format is null or refused, or when there is no memory for a long one.
+    /// Null when the format is null or refused, or when there is no memory for a long one. A
+    /// format that the C library reads as it stands is this very one.
     const Char* Text() const { return mText; }
 
+    /// Whether a conversion takes text or a character of the other width than the output's, so
+    /// that the arguments need the walk below.
+    bool NeedsWalk() const { return mNeedsWalk; }
+
 private:
-    using Buffer = Objects::SmallBuffer<Char, 128>;
+    static constexpr size_t kInline = 128;
+    using Buffer = Objects::SmallBuffer<Char, kInline>;
 
     std::optional<Buffer> mBuffer;
     const Char* mText = nullptr;
+    bool mNeedsWalk = false;
 };
 
 extern template class NativeFormat<char>;
@@ -38,8 +45,8 @@ bool WideArgumentsAreText(const char* format, va_list arguments) noexcept;
 
 /// Whether each narrow text that a rewritten wide `format` takes from `arguments` is text in the
 /// current locale: bytes of a value beyond U+10FFFF are none, as in every conversion into wide
-/// text. A text is read as far as the C library converts it, and of its characters only their own
-/// bytes.
+/// text. A text is converted by the very call that the C library makes of it, and so read as far
+/// as the C library reads it.
 bool NarrowArgumentsAreText(const wchar_t* format, va_list arguments) noexcept;
 
 }  // namespace VEK::OS::detail
