@@ -48,11 +48,15 @@ int Probe(const T* values, int low, int high, T value) {
     return static_cast<int>(std::clamp<i64>(static_cast<i64>(guess), low + 1, high - 1));
 }
 
-/// The place of a `value` that lies strictly between the values at `low` and `high`.
+/// The place of a `value` that lies strictly between the values at `low` and `high`. Where the
+/// values rise evenly a probe or two finds it; where they do not, a probe that leaves more than
+/// half of the range is followed by a step of bisection, so the search takes O(log n) probes.
 template <class T>
 int InterpolationSearch(const T* values, int low, int high, T value) {
+    bool bisect = false;
     while (high - low > 1) {
-        const int probe = Probe(values, low, high, value);
+        const int width = high - low;
+        const int probe = bisect ? std::midpoint(low, high) : Probe(values, low, high, value);
         if (values[probe] == value) return probe;
         if (values[probe] > value) {
             high = probe - 1;
@@ -62,6 +66,7 @@ int InterpolationSearch(const T* values, int low, int high, T value) {
             low = probe + 1;
             if (values[low] >= value) return low;
         }
+        bisect = !bisect && 2 * (high - low) > width;
     }
     return high;
 }
@@ -143,11 +148,7 @@ void NumberTable<T>::InitializeTo(T value) {
 }
 
 template <class T>
-bool NumberTable<T>::Append(T value, int step) {
-    if (mCount < mAllocation) {
-        mValues[mCount++] = value;
-        return true;
-    }
+bool NumberTable<T>::AppendToFull(T value, int step) {
     const i64 spare = IsGeometric() || step < 0 ? mAllocation : step;
     return AppendGrowingTo(spare + mCount + 1, 1, &value);
 }
@@ -207,6 +208,19 @@ int NumberTable<T>::Lookup(T value) const {
 template <class T>
 bool NumberTable<T>::GetSortingPermutation(int* permutation) const {
     if (!permutation) return mCount == 0;
+    // Keys that strictly rise or strictly fall have one order, which the sort would give too; a
+    // NaN, or two equal keys, leave it to the sort.
+    const T* const end = Array() + mCount;
+    if (std::adjacent_find(Array(), end, [](T a, T b) { return !(a < b); }) == end) {
+        std::iota(permutation, permutation + mCount, 0);
+        return true;
+    }
+    if (std::adjacent_find(Array(), end, [](T a, T b) { return !(a > b); }) == end) {
+        for (int position = 0; position < mCount; ++position) {
+            permutation[position] = mCount - 1 - position;
+        }
+        return true;
+    }
     std::iota(permutation, permutation + mCount, 0);
     SmallBuffer<int> scratch(mCount);
     if (!scratch) return false;

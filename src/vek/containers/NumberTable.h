@@ -78,7 +78,13 @@ public:
 
     /// Under exact growth a full table takes `step` slots more than it needs, and a negative `step`
     /// makes it grow geometrically.
-    bool Append(T value, int step = 0);
+    bool Append(T value, int step = 0) {
+        if (mCount < mAllocation) [[likely]] {
+            mValues[mCount++] = value;
+            return true;
+        }
+        return AppendToFull(value, step);
+    }
 
     /// `values` may point into this table.
     bool Append(int count, const T* values);
@@ -123,6 +129,9 @@ private:
 
     /// Takes a block of `allocation` slots that starts with `count` values.
     bool Reallocate(int allocation, int count, const T* values);
+
+    /// `Append` of one value to a table whose allocation is taken.
+    bool AppendToFull(T value, int step);
 
     /// Appends, growing to `grownAllocation` when the values do not fit.
     bool AppendGrowingTo(i64 grownAllocation, int count, const T* values);
