@@ -1,6 +1,7 @@
 #include "vek/containers/BitArray.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -36,6 +37,10 @@ constexpr unsigned RangeMask(i64 first, i64 end) {
     const unsigned high = end >= 32 ? kAllOnes : end <= 0 ? 0 : kAllOnes >> (32 - end);
     return low & high;
 }
+
+/// Two words in the order of their bits, read and written in place of the words.
+using WordPair [[gnu::may_alias, gnu::aligned(4)]] = u64;
+static_assert(std::endian::native == std::endian::little);
 
 /// Rotations whose shorter part has at most this many bits go through a work array on the stack;
 /// longer ones exchange the parts by reversals, so that no rotation needs the heap.
@@ -82,35 +87,57 @@ struct BitArray::Words {
             Word& word = (*this)[index];
             word = (word & ~mask) | (bits & mask);
         };
-        const bool downwards = source.lower == lower && source.top == top && to > from;
-        if (downwards) {
-            for (i64 index = lastWord; index >= firstWord; --index) moveWord(index);
+        if (source.lower == lower && source.top == top && to > from) {
+            MoveDownwards(from, to, firstWord, lastWord, moveWord);
             return;
         }
         // The whole words in the middle, where both runs are plain lower words.
         i64 index = firstWord;
         moveWord(index++);
         const i64 offsetBits = from - to;  // from the start of a destination word to its source
-        const i64 sourceWord = offsetBits >= 0 ? offsetBits / kWordBits : -1;
-        const int shift = static_cast<int>(offsetBits - sourceWord * kWordBits);
         if (offsetBits >= 0) {
-            i64 end = std::min<i64>(lastWord, lowerCount);
-            end = std::min<i64>(end, source.lowerCount - 1 - sourceWord);
-            if (shift == 0) {
-                if (end > index) {
-                    std::memmove(lower + index, source.lower + index + sourceWord,
-                                 (end - index) * sizeof(Word));
-                    index = end;
-                }
-            } else {
-                for (; index < end; ++index) {
-                    u64 pair;
-                    std::memcpy(&pair, source.lower + index + sourceWord, sizeof pair);
-                    lower[index] = static_cast<Word>(pair >> shift);
-                }
+            const i64 sourceWord = offsetBits / kWordBits;
+            const int shift = static_cast<int>(offsetBits % kWordBits);
+            const i64 end =
+                std::min({lastWord, i64{lowerCount}, source.lowerCount - 1 - sourceWord});
+            const Word* const sourceBase = source.lower + sourceWord;
+            if (shift == 0 && end > index) {
+                std::memmove(lower + index, sourceBase + index, (end - index) * sizeof(Word));
+                index = end;
             }
+            // Two words at a time, each read before it is overwritten: the reads run ahead of
+            // the writes, so that the loop may work on several pairs at once.
+            const i64 pairs = shift == 0 ? 0 : std::max<i64>((end - 1 - index) / 2, 0);
+            const auto* const in = reinterpret_cast<const WordPair*>(sourceBase + index);
+            auto* const out = reinterpret_cast<WordPair*>(lower + index);
+#pragma GCC ivdep
+            for (i64 pair = 0; pair < pairs; ++pair) {
+                out[pair] = (in[pair] >> shift) | (in[pair + 1] << (64 - shift));
+            }
+            index += 2 * pairs;
         }
         for (; index <= lastWord; ++index) moveWord(index);
+    }
+
+    /// `Move` within these words towards higher positions, from the top word down.
+    template <class MoveWord>
+    void MoveDownwards(i64 from, i64 to, i64 firstWord, i64 lastWord, MoveWord moveWord) const {
+        i64 index = lastWord;
+        moveWord(index--);  // the words below the last are lower words
+        const i64 wordsBack = (to - from) / kWordBits;
+        const int shift = static_cast<int>((to - from) % kWordBits);
+        const i64 stop = std::max(firstWord, wordsBack);
+        if (shift == 0 && index > stop) {
+            std::memmove(lower + stop + 1, lower + stop + 1 - wordsBack,
+                         (index - stop) * sizeof(Word));
+            index = stop;
+        }
+        for (; shift != 0 && index > stop; --index) {
+            u64 pair;
+            std::memcpy(&pair, lower + index - wordsBack - 1, sizeof pair);
+            lower[index] = static_cast<Word>(pair >> (kWordBits - shift));
+        }
+        for (; index >= firstWord; --index) moveWord(index);
     }
 };
 

@@ -34,10 +34,10 @@ public:
     T Peek() const { return IsEmpty() ? T() : mItems[Count() - 1]; }
     T Pop() {
         if constexpr (kDropsNothing) {
-            const int count = Count();
-            if (count == 0) return T();
-            const T top = Data()[count - 1];
-            mItems.SetCount(count - 1);
+            const int last = Count() - 1;
+            if (last < 0) return T();
+            const T top = Data()[last];
+            mItems.RemoveAt(last);
             return top;
         } else {
             T top = Peek();
@@ -54,11 +54,10 @@ public:
     }
     bool Pop(T* top) {
         if constexpr (kDropsNothing) {
-            const int count = Count();
-            if (!top || count == 0) return false;
-            *top = Data()[count - 1];
-            mItems.SetCount(count - 1);
-            return true;
+            const int last = Count() - 1;
+            if (!top || last < 0) return false;
+            *top = Data()[last];
+            return mItems.RemoveAt(last);
         } else {
             return Peek(top) && mItems.RemoveAt(Count() - 1);
         }
