@@ -66,4 +66,16 @@ vec3<T> SplineDerivative(const KnotVector<T>& knots, const WeightedPoints<T>& po
                                                [&](int n) { return basis.Blend(n, points); });
 }
 
+/// The point of the curve with this basis and these control points, and its first `count`
+/// derivatives (at most `kMaxDerivative`), from one evaluation of the basis: `cartesian[n]` is
+/// what `SplineDerivative<n>` gives.
+template <class T>
+void SplineDerivatives(const KnotVector<T>& knots, const WeightedPoints<T>& points, T t, int count,
+                       vec3<T>* cartesian) {
+    const SpanBasis<T> basis(knots, t, count);
+    vec4<T> homogeneous[kMaxDerivative + 1];
+    for (int n = 0; n <= count; ++n) homogeneous[n] = basis.Blend(n, points);
+    ToCartesian(homogeneous, count, points.IsRational(), cartesian);
+}
+
 }  // namespace VEK::Objects::detail
