@@ -1,41 +1,79 @@
 #include "vek/math/Matrix.h"
 
+#include <cstring>
+
 namespace VEK {
 namespace {
 
-using Row = vec4<float>;
+/// Four floats in one register, so that each step below works on a whole row at once.
+using Lanes = float __attribute__((vector_size(16)));
+using Selection = int __attribute__((vector_size(16)));
+
+template <int X, int Y, int Z, int W>
+Lanes Pick(Lanes v) {
+    return __builtin_shuffle(v, Selection{X, Y, Z, W});
+}
+
+Lanes RowOf(const mat4<float>& m, int row) {
+    Lanes lanes;
+    std::memcpy(&lanes, m[row], sizeof lanes);
+    return lanes;
+}
 
 /// The cofactor matrix of a 4 x 4 matrix (the transpose of its adjugate), and its determinant.
-/// Each 3 x 3 minor expands along one row into 2 x 2 minors of the two rows of the other pair,
-/// so the twelve 2 x 2 minors serve all sixteen cofactors.
+/// Each 3 x 3 minor expands along a row of one pair of rows into the 2 x 2 minors of the other
+/// pair, so twelve 2 x 2 minors serve all sixteen cofactors.
 struct Cofactors {
-    mat4<float> matrix;
+    Lanes rows[4];
     float determinant;
 
     explicit Cofactors(const mat4<float>& m) {
-        const Row a = m.Row(0), b = m.Row(1), c = m.Row(2), d = m.Row(3);
-        // The minors of rows a and b, and of rows c and d, in the columns that their lanes name.
-        const auto minors = [](const Row& upper, const Row& lower, auto first, auto second) {
-            return first(upper) * second(lower) - second(upper) * first(lower);
+        const Lanes a = RowOf(m, 0), b = RowOf(m, 1), c = RowOf(m, 2), d = RowOf(m, 3);
+        // Lane j of the three holds the minors, in the column pairs (23, 13, 12), (23, 03, 02),
+        // (13, 03, 01) and (12, 02, 01), of the 3 x 3 minor without column j.
+        struct Minors {
+            Lanes first, second, third;
         };
-        // (23, 23, 13, 12), (13, 03, 03, 02) and (12, 02, 01, 01): for lane j, the column pairs
-        // of the 3 x 3 minor without column j, as its expansion takes them.
-        const auto left1 = swizzle<2, 2, 1, 1, float>, right1 = swizzle<3, 3, 3, 2, float>;
-        const auto left2 = swizzle<1, 0, 0, 0, float>, right2 = swizzle<3, 3, 3, 2, float>;
-        const auto left3 = swizzle<1, 0, 0, 0, float>, right3 = swizzle<2, 2, 1, 1, float>;
-        const Row lowerMinors[] = {minors(c, d, left1, right1), minors(c, d, left2, right2),
-                                   minors(c, d, left3, right3)};
-        const Row upperMinors[] = {minors(a, b, left1, right1), minors(a, b, left2, right2),
-                                   minors(a, b, left3, right3)};
-        const auto expand = [](const Row& row, const Row* pairs) {
-            const Row signs(1, -1, 1, -1);
-            return (swizzle<1, 0, 0, 0>(row) * pairs[0] - swizzle<2, 2, 1, 1>(row) * pairs[1] +
-                    swizzle<3, 3, 3, 2>(row) * pairs[2]) *
+        const auto minors = [](Lanes upper, Lanes lower) {
+            const Lanes upper1 = Pick<1, 0, 0, 0>(upper), lower1 = Pick<1, 0, 0, 0>(lower);
+            const Lanes upper2 = Pick<2, 2, 1, 1>(upper), lower2 = Pick<2, 2, 1, 1>(lower);
+            const Lanes upper3 = Pick<3, 3, 3, 2>(upper), lower3 = Pick<3, 3, 3, 2>(lower);
+            return Minors{upper2 * lower3 - upper3 * lower2, upper1 * lower3 - upper3 * lower1,
+                          upper1 * lower2 - upper2 * lower1};
+        };
+        // The cofactors of a row, expanded along the row of its pair that the minors leave.
+        const auto expand = [](Lanes row, const Minors& pair, Lanes signs) {
+            return (Pick<1, 0, 0, 0>(row) * pair.first - Pick<2, 2, 1, 1>(row) * pair.second +
+                    Pick<3, 3, 3, 2>(row) * pair.third) *
                    signs;
         };
-        matrix = {expand(b, lowerMinors), -expand(a, lowerMinors), expand(d, upperMinors),
-                  -expand(c, upperMinors)};
-        determinant = dot(d, matrix.Row(3));
+        const Minors lower = minors(c, d), upper = minors(a, b);
+        const Lanes even{1, -1, 1, -1}, odd{-1, 1, -1, 1};
+        rows[0] = expand(b, lower, even);
+        rows[1] = expand(a, lower, odd);
+        rows[2] = expand(d, upper, even);
+        rows[3] = expand(c, upper, odd);
+        const Lanes products = d * rows[3];
+        determinant = (products[0] + products[1]) + (products[2] + products[3]);
+    }
+
+    /// `out` = the rows times `scale`, or their transpose with `transposed`.
+    void Write(mat4<float>& out, float scale, bool transposed) const {
+        Lanes result[4] = {rows[0], rows[1], rows[2], rows[3]};
+        if (transposed) {
+            const Lanes low01 = __builtin_shuffle(rows[0], rows[1], Selection{0, 4, 1, 5});
+            const Lanes high01 = __builtin_shuffle(rows[0], rows[1], Selection{2, 6, 3, 7});
+            const Lanes low23 = __builtin_shuffle(rows[2], rows[3], Selection{0, 4, 1, 5});
+            const Lanes high23 = __builtin_shuffle(rows[2], rows[3], Selection{2, 6, 3, 7});
+            result[0] = __builtin_shuffle(low01, low23, Selection{0, 1, 4, 5});
+            result[1] = __builtin_shuffle(low01, low23, Selection{2, 3, 6, 7});
+            result[2] = __builtin_shuffle(high01, high23, Selection{0, 1, 4, 5});
+            result[3] = __builtin_shuffle(high01, high23, Selection{2, 3, 6, 7});
+        }
+        for (int row = 0; row < 4; ++row) {
+            const Lanes scaled = result[row] * scale;
+            std::memcpy(out[row], &scaled, sizeof scaled);
+        }
     }
 };
 
@@ -49,12 +87,14 @@ mat4<float>& Mat4Transpose(mat4<float>& out, const mat4<float>& m) { return out 
 
 mat4<float>& Mat4Inverse(mat4<float>& out, const mat4<float>& m) {
     const Cofactors cofactors(m);
-    return out = transpose(cofactors.matrix) / cofactors.determinant;
+    cofactors.Write(out, 1 / cofactors.determinant, true);
+    return out;
 }
 
 mat4<float>& Mat4InverseTranspose(mat4<float>& out, const mat4<float>& m) {
     const Cofactors cofactors(m);
-    return out = cofactors.matrix / cofactors.determinant;
+    cofactors.Write(out, 1 / cofactors.determinant, false);
+    return out;
 }
 
 }  // namespace VEK

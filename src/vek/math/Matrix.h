@@ -2,6 +2,7 @@
 
 #include <array>
 #include <type_traits>
+#include <utility>
 
 #include "vek/math/Vector.h"
 #include "vek/platform/Export.h"
@@ -119,7 +120,9 @@ VEK_INLINE constexpr mat4<T> operator*(const mat4<T>& a, const mat4<T>& b) {
 
 template <class T, int N>
 VEK_INLINE constexpr SquareMatrix<T, N> operator*(SquareMatrix<T, N> m, std::type_identity_t<T> s) {
-    for (T& element : m.elements) element *= s;
+    // Written out element by element, as a host's optimizer may not unroll a loop.
+    [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) { ((m.elements[kIndex] *= s), ...); }
+    (std::make_index_sequence<std::size_t{N} * N>());
     return m;
 }
 
@@ -142,9 +145,12 @@ VEK_INLINE constexpr mat4<T> transpose(const mat4<T>& m) {
 /// A singular matrix gives elements that are not finite.
 template <class T>
 VEK_INLINE constexpr mat3<T> inverse(const mat3<T>& m) {
-    const mat3<T> cofactors(cross(m.Row(1), m.Row(2)), cross(m.Row(2), m.Row(0)),
-                            cross(m.Row(0), m.Row(1)));
-    return transpose(cofactors) / dot(m.Row(0), cofactors.Row(0));
+    // The rows of the inverse are the columns of the cofactors, over the determinant.
+    const vec3<T> x = cross(m.Row(1), m.Row(2)), y = cross(m.Row(2), m.Row(0)),
+                  z = cross(m.Row(0), m.Row(1));
+    const T scale = 1 / dot(m.Row(0), x);
+    return {vec3<T>(x.x, y.x, z.x) * scale, vec3<T>(x.y, y.y, z.y) * scale,
+            vec3<T>(x.z, y.z, z.z) * scale};
 }
 
 // The single-precision kernels. Each returns `out`, which may be one of its operands.
