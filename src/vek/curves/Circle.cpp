@@ -19,18 +19,24 @@ Frame<T> RotationFrame(const vec3<T>& normal) {
     return alongZ ? Frame<T>() : Frame<T>::TurnedOnto(normal);
 }
 
-/// The x and y axes of `RotationFrame(normal)` for a unit normal, as Rodrigues' formula gives
-/// them once it is multiplied out: the square roots and the z axis that `EvaluatePosition` would
-/// not use are left out.
+/// The x and y axes of `RotationFrame(normal)` for the unit normal that a circle keeps, as
+/// Rodrigues' formula gives them once it is multiplied out: the square roots, and the z axis that
+/// `EvaluatePosition` would not use, are left out.
 template <class T>
 std::pair<vec3<T>, vec3<T>> RotationAxes(const vec3<T>& normal) {
-    const T squared = lengthSquared(normal);
-    const T z = squared == 0 ? normal.z : normal.z * InverseSqrt(squared);
-    if (1 - std::abs(z) < kTolerance) return {{1, 0, 0}, {0, 1, 0}};
+    if (1 - std::abs(normal.z) < kTolerance) return {{1, 0, 0}, {0, 1, 0}};
     const auto [a, b, c] = normal;
     // (1 - cos) / sin^2 of the tilt, in the form that cancels no digits on either side.
     const T k = c >= 0 ? 1 / (1 + c) : (1 - c) / (a * a + b * b);
     return {{1 - k * a * a, -k * a * b, -a}, {-k * a * b, 1 - k * b * b, -b}};
+}
+
+/// `value`, held in a register of its own. Left alone, the optimizer packs the cosine and sine
+/// that a call hands back in two registers through memory, and then waits for the stores.
+template <class T>
+T InRegister(T value) {
+    asm("" : "+x"(value));
+    return value;
 }
 
 template <class T>
@@ -127,7 +133,7 @@ template <class T>
 vec3<T> Circle<T>::EvaluatePosition(T t) const {
     const auto [x, y] = RotationAxes(mNormal);
     const Angle<T> angle = Angle<T>::FromTurns(t);
-    return mCenter + mRadius * (angle.cos * x + angle.sin * y);
+    return mCenter + mRadius * (InRegister(angle.cos) * x + InRegister(angle.sin) * y);
 }
 
 template <class T>

@@ -37,6 +37,9 @@ public:
 
     bool IsRational() const { return mWeights != nullptr; }
 
+    /// The Cartesian control point, without its weight.
+    const vec3<T>& Point(int i) const { return mPoints[i]; }
+
     vec4<T> operator()(int i) const {
         const T weight = mWeights ? mWeights[i] : 1;
         return {mPoints[i] * weight, weight};
@@ -73,6 +76,12 @@ template <class T>
 void SplineDerivatives(const KnotVector<T>& knots, const WeightedPoints<T>& points, T t, int count,
                        vec3<T>* cartesian) {
     const SpanBasis<T> basis(knots, t, count);
+    if (!points.IsRational()) {  // the weights of 1 would change nothing
+        for (int n = 0; n <= count; ++n) {
+            cartesian[n] = basis.Blend(n, [&](int i) { return points.Point(i); });
+        }
+        return;
+    }
     vec4<T> homogeneous[kMaxDerivative + 1];
     for (int n = 0; n <= count; ++n) homogeneous[n] = basis.Blend(n, points);
     ToCartesian(homogeneous, count, points.IsRational(), cartesian);
