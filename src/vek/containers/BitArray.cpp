@@ -110,7 +110,9 @@ struct BitArray::Words {
             const i64 pairs = shift == 0 ? 0 : std::max<i64>((end - 1 - index) / 2, 0);
             const auto* const in = reinterpret_cast<const WordPair*>(sourceBase + index);
             auto* const out = reinterpret_cast<WordPair*>(lower + index);
+#if !defined(__clang__)
 #pragma GCC ivdep
+#endif
             for (i64 pair = 0; pair < pairs; ++pair) {
                 out[pair] = (in[pair] >> shift) | (in[pair + 1] << (64 - shift));
             }

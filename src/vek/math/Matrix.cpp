@@ -7,11 +7,10 @@ namespace {
 
 /// Four floats in one register, so that each step below works on a whole row at once.
 using Lanes = float __attribute__((vector_size(16)));
-using Selection = int __attribute__((vector_size(16)));
 
 template <int X, int Y, int Z, int W>
 Lanes Pick(Lanes v) {
-    return __builtin_shuffle(v, Selection{X, Y, Z, W});
+    return __builtin_shufflevector(v, v, X, Y, Z, W);
 }
 
 Lanes RowOf(const mat4<float>& m, int row) {
@@ -61,14 +60,14 @@ struct Cofactors {
     void Write(mat4<float>& out, float scale, bool transposed) const {
         Lanes result[4] = {rows[0], rows[1], rows[2], rows[3]};
         if (transposed) {
-            const Lanes low01 = __builtin_shuffle(rows[0], rows[1], Selection{0, 4, 1, 5});
-            const Lanes high01 = __builtin_shuffle(rows[0], rows[1], Selection{2, 6, 3, 7});
-            const Lanes low23 = __builtin_shuffle(rows[2], rows[3], Selection{0, 4, 1, 5});
-            const Lanes high23 = __builtin_shuffle(rows[2], rows[3], Selection{2, 6, 3, 7});
-            result[0] = __builtin_shuffle(low01, low23, Selection{0, 1, 4, 5});
-            result[1] = __builtin_shuffle(low01, low23, Selection{2, 3, 6, 7});
-            result[2] = __builtin_shuffle(high01, high23, Selection{0, 1, 4, 5});
-            result[3] = __builtin_shuffle(high01, high23, Selection{2, 3, 6, 7});
+            const Lanes low01 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 1, 5);
+            const Lanes high01 = __builtin_shufflevector(rows[0], rows[1], 2, 6, 3, 7);
+            const Lanes low23 = __builtin_shufflevector(rows[2], rows[3], 0, 4, 1, 5);
+            const Lanes high23 = __builtin_shufflevector(rows[2], rows[3], 2, 6, 3, 7);
+            result[0] = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+            result[1] = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+            result[2] = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+            result[3] = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
         }
         for (int row = 0; row < 4; ++row) {
             const Lanes scaled = result[row] * scale;
