@@ -38,8 +38,7 @@ constexpr unsigned RangeMask(i64 first, i64 end) {
     return low & high;
 }
 
-/// Two words in the order of their bits, read and written in place of the words.
-using WordPair [[gnu::may_alias, gnu::aligned(4)]] = u64;
+/// Two words read as one number hold their bits in order.
 static_assert(std::endian::native == std::endian::little);
 
 /// Rotations whose shorter part has at most this many bits go through a work array on the stack;
@@ -108,13 +107,17 @@ struct BitArray::Words {
             // Two words at a time, each read before it is overwritten: the reads run ahead of
             // the writes, so that the loop may work on several pairs at once.
             const i64 pairs = shift == 0 ? 0 : std::max<i64>((end - 1 - index) / 2, 0);
-            const auto* const in = reinterpret_cast<const WordPair*>(sourceBase + index);
-            auto* const out = reinterpret_cast<WordPair*>(lower + index);
+            const Word* const in = sourceBase + index;
+            Word* const out = lower + index;
 #if !defined(__clang__)
 #pragma GCC ivdep
 #endif
             for (i64 pair = 0; pair < pairs; ++pair) {
-                out[pair] = (in[pair] >> shift) | (in[pair + 1] << (64 - shift));
+                u64 low, high;
+                std::memcpy(&low, in + 2 * pair, sizeof low);
+                std::memcpy(&high, in + 2 * pair + 2, sizeof high);
+                const u64 bits = (low >> shift) | (high << (64 - shift));
+                std::memcpy(out + 2 * pair, &bits, sizeof bits);
             }
             index += 2 * pairs;
         }
