@@ -1,3 +1,8 @@
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -86,6 +91,73 @@ BENCHMARK(Overlap<VBox3>);
 BENCHMARK(Overlap<SBox3>);
 const Goal kOverlapGoal("Overlap of VBox3 against SBox3", "Overlap<VBox3>", Goal::kTimeAtMost, 1.0,
                         "Overlap<SBox3>");
+
+// Against GLM. Both keep their elements in the same order: a row of ours is a column of GLM's,
+// and the inverses match element for element. Each pair is first checked to give the same answer.
+
+std::vector<mat4<float>> InvertibleMatrices() {
+    std::mt19937 engine(3);
+    std::uniform_real_distribution<float> element(-1, 1);
+    std::vector<mat4<float>> matrices(128);
+    for (auto& m : matrices) {
+        for (int i = 0; i < 16; ++i) m.elements[i] = element(engine) + (i % 5 == 0 ? 5 : 0);
+    }
+    return matrices;
+}
+
+glm::mat4 GlmOf(const mat4<float>& m) { return glm::make_mat4(m.elements.data()); }
+
+template <auto kInvert, auto kGlmInvert>
+void Invert(benchmark::State& state) {
+    const std::vector<mat4<float>> matrices = InvertibleMatrices();
+    std::vector<mat4<float>> inverses(matrices.size());
+    for (const auto& m : matrices) {
+        mat4<float> ours;
+        const glm::mat4 twin = kGlmInvert(GlmOf(m));
+        kInvert(ours, m);
+        for (int i = 0; i < 16; ++i) {
+            if (!(std::abs(ours.elements[i] - glm::value_ptr(twin)[i]) <= 1e-5f))
+                return state.SkipWithError("the inverse differs from GLM's");
+        }
+    }
+    for (auto _ : state) {
+        for (size_t i = 0; i < matrices.size(); ++i) kInvert(inverses[i], matrices[i]);
+        benchmark::DoNotOptimize(inverses.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(matrices.size()));
+}
+
+template <auto kGlmInvert>
+void GlmInvert(benchmark::State& state) {
+    std::vector<glm::mat4> matrices;
+    for (const auto& m : InvertibleMatrices()) matrices.push_back(GlmOf(m));
+    std::vector<glm::mat4> inverses(matrices.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < matrices.size(); ++i) inverses[i] = kGlmInvert(matrices[i]);
+        benchmark::DoNotOptimize(inverses.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(matrices.size()));
+}
+
+glm::mat4 GlmInverse(const glm::mat4& m) { return glm::inverse(m); }
+glm::mat4 GlmInverseTranspose(const glm::mat4& m) { return glm::inverseTranspose(m); }
+
+BENCHMARK(Invert<Mat4Inverse, GlmInverse>)->Name("Mat4Inverse");
+BENCHMARK(GlmInvert<GlmInverse>)->Name("GlmInverse");
+BENCHMARK(Invert<Mat4InverseTranspose, GlmInverseTranspose>)->Name("Mat4InverseTranspose");
+BENCHMARK(GlmInvert<GlmInverseTranspose>)->Name("GlmInverseTranspose");
+
+const Goal kGlmGoals[] = {
+    {"Mat4Inverse against glm::inverse", "Mat4Inverse", Goal::kTimeAtMost, 1.2, "GlmInverse"},
+    {"Mat4InverseTranspose against glm::inverseTranspose", "Mat4InverseTranspose",
+     Goal::kTimeAtMost, 1.2, "GlmInverseTranspose"},
+    // The two sides of these are in host/math.cpp, compiled as a host compiles them.
+    {"mat4 product in a host at -O2, against GLM's", "HostMat4Product", Goal::kTimeAtMost, 1.2,
+     "HostGlmMat4Product"},
+    {"inverse of a mat3<double> in a host at -O2, against GLM's", "HostMat3Inverse",
+     Goal::kTimeAtMost, 1.2, "HostGlmMat3Inverse"}};
 
 }  // namespace
 }  // namespace VEK::Objects

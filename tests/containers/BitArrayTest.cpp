@@ -117,6 +117,58 @@ TEST(BitArray, FollowsVectorOfBool) {
     }
 }
 
+/// The moves work a word at a time; every length around the word edges, up to rotations long
+/// enough to need no work array, against the standard library's moves of a `vector<bool>`.
+TEST(BitArray, ShiftRotateAndReverseMatchTheStandardMoves) {
+    Dice dice(34);
+    std::vector<int> lengths;
+    for (int length = 0; length <= 100; ++length) lengths.push_back(length);
+    for (const int words : {4, 5, 31, 32, 33, 100, 200, 313}) {
+        for (const int offset : {-1, 0, 1, 7}) lengths.push_back(32 * words + offset);
+    }
+    for (const int length : lengths) {
+        Bits bits(length);
+        for (auto&& bit : bits) bit = dice(0, 1);
+        const BitArray original = ArrayOf(bits, dice(0, 1));
+        std::vector<int> distances = {0,   1,      -1,      5,          -5,      31,     -31,
+                                      32,  -32,    33,      -33,        37,      -37,    64,
+                                      -65, length, -length, length + 1, INT_MIN, INT_MAX};
+        for (const int part : {1, 2, 3}) {
+            distances.push_back(length * part / 4);
+            distances.push_back(-length * part / 4 - 1);
+            distances.push_back(length - 1 - dice(0, 40));
+        }
+        for (const int distance : distances) {
+            SCOPED_TRACE(testing::Message() << length << " bits by " << distance);
+            Bits shifted = bits;
+            if (distance > 0 && distance < length) {
+                std::copy(bits.begin() + distance, bits.end(), shifted.begin());
+            } else if (distance < 0 && distance > -length) {
+                std::copy_backward(bits.begin(), bits.end() + distance, shifted.end());
+            }
+            BitArray array = original;
+            array.Shift(distance);
+            ASSERT_EQ(BitsOf(array), shifted);
+
+            Bits rotated = bits;
+            if (length > 0) {
+                const int split = static_cast<int>((distance % length + i64{length}) % length);
+                std::rotate(rotated.begin(), rotated.begin() + split, rotated.end());
+            }
+            array = original;
+            array.Rotate(distance);
+            ASSERT_EQ(BitsOf(array), rotated);
+            ASSERT_EQ(array.NumberSet(), original.NumberSet());
+        }
+        Bits reversed = bits;
+        std::reverse(reversed.begin(), reversed.end());
+        BitArray array = original;
+        array.Reverse();
+        ASSERT_EQ(BitsOf(array), reversed) << length;
+        ASSERT_TRUE(array == ArrayOf(reversed, false));
+    }
+}
+
 TEST(BitArray, ArraysOfLengthZeroAreEqualAndGrowClear) {
     BitArray ones(0, true);
     EXPECT_TRUE(ones == BitArray());

@@ -219,6 +219,46 @@ TEST(NumberTable, SearchAgreesWithBinarySearchUpToTheExtremes) {
     EXPECT_EQ(IntTable().Lookup(1), -1);
 }
 
+/// Values that crowd at the low end, where a guess by interpolation lands far from the place.
+template <class T>
+std::vector<T> UnevenValues(int count, int repeats) {
+    std::vector<T> values;
+    for (int i = 0; i < count; ++i) {
+        const double rise = std::pow(i / (count - 1.0), 12) * 2e9;
+        for (int copy = 0; copy < repeats; ++copy) values.push_back(static_cast<T>(rise + i));
+    }
+    return values;
+}
+
+template <class T>
+void CheckUnevenSearch(const std::vector<T>& sorted) {
+    const NumberTable<T> table(Size(sorted), Size(sorted), sorted.data());
+    std::vector<T> queries = {sorted.front() - 1, sorted.back() + 1};
+    for (int i = 0; i < Size(sorted); i += 1 + i / 50) {
+        for (const T step : {T(-1), T(0), T(1)}) queries.push_back(sorted[i] + step);
+    }
+    for (const T value : queries) {
+        const auto [low, high] = std::equal_range(sorted.begin(), sorted.end(), value);
+        const int position = table.FindPosition(value);
+        if (low == high) {
+            ASSERT_EQ(position, low - sorted.begin()) << value;
+            ASSERT_EQ(table.Lookup(value), -1) << value;
+        } else {
+            ASSERT_TRUE(position >= low - sorted.begin() && position < high - sorted.begin());
+            ASSERT_EQ(sorted[table.Lookup(value)], value);
+        }
+    }
+}
+
+TEST(NumberTable, SearchOfUnevenValuesAgreesWithBinarySearch) {
+    for (const int count : {2, 10, 1000, 100000}) {
+        SCOPED_TRACE(count);
+        CheckUnevenSearch(UnevenValues<int>(count, 1));
+        CheckUnevenSearch(UnevenValues<int>(count, 3));
+        CheckUnevenSearch(UnevenValues<float>(count, 1));
+    }
+}
+
 TEST(NumberTable, SearchStaysInRangeForNaN) {
     const FloatTable table = Floats({1, NAN, 3, NAN, NAN, 6, 7, NAN});
     for (const float value : {NAN, 0.f, 2.f, 6.5f, 9.f}) {
@@ -250,6 +290,32 @@ TEST(NumberTable, SortLeavesEqualKeysInThePromisedOrder) {
             ASSERT_EQ(SortingPermutation(Floats(keys)), PlainQuickSort(keys, positions));
         }
     }
+}
+
+TEST(NumberTable, SortOfOrderedKeysKeepsThePromisedOrder) {
+    for (const int size : {0, 1, 2, 3, 5, 8, 33, 1000, 4099}) {
+        for (const int tieEvery : {0, 2, 7}) {  // a pair of equal keys every so many, or none
+            std::vector<int> rising(size);
+            for (int i = 0; i < size; ++i)
+                rising[i] = 3 * i - (tieEvery && i % tieEvery == 1 ? 3 : 0);
+            std::vector<int> positions(size);
+            std::iota(positions.begin(), positions.end(), 0);
+            SCOPED_TRACE(testing::Message() << size << " keys, ties every " << tieEvery);
+            ASSERT_EQ(SortingPermutation(Ints(rising)), PlainQuickSort(rising, positions));
+            const std::vector<int> falling(rising.rbegin(), rising.rend());
+            ASSERT_EQ(SortingPermutation(Ints(falling)), PlainQuickSort(falling, positions));
+            if (tieEvery == 0) {
+                ASSERT_EQ(SortingPermutation(Ints(rising)), positions);
+                ASSERT_EQ(SortingPermutation(Ints(falling)),
+                          std::vector<int>(positions.rbegin(), positions.rend()));
+            }
+        }
+    }
+    const float nan = NAN;
+    EXPECT_EQ(SortingPermutation(Floats({1, 2, nan, 4})),
+              PlainQuickSort<float>({1, 2, nan, 4}, {0, 1, 2, 3}));
+    EXPECT_EQ(SortingPermutation(Floats({4, nan, 2, 1})),
+              PlainQuickSort<float>({4, nan, 2, 1}, {0, 1, 2, 3}));
 }
 
 TEST(NumberTable, BadArgumentsChangeNothing) {

@@ -106,6 +106,18 @@ TYPED_TEST(BSplineCurveTest, LongCurvesMatchTheDefinition) {
                     EXPECT_THAT(curve.PositionDD(t), NearDerivative(FiniteDifference(exact, 2, t)));
                     EXPECT_THAT(curve.PositionDDD(t),
                                 NearDerivative(FiniteDifference(exact, 3, t)));
+
+                    // All at once, from one basis; a rational curve gives only the first.
+                    ListOfPoints3D<T> derivatives;
+                    const bool rational = dynamic_cast<const RationalBSplineCurve<T>*>(&curve);
+                    EXPECT_THAT(curve.EvaluatePosition(t, 2, derivatives),
+                                Near(exact(t), kRounding<T>));
+                    ASSERT_EQ(derivatives.Count(), rational ? 1 : 2);
+                    EXPECT_THAT(derivatives[0], NearDerivative(FiniteDifference(exact, 1, t)));
+                    if (!rational) {
+                        EXPECT_THAT(derivatives[1], NearDerivative(FiniteDifference(exact, 2, t)));
+                    }
+                    EXPECT_EQ(derivatives[0], curve.PositionD(t));
                 }
             };
             const RandomNet<T> plain(kCount, false), weighted(kCount, true);
@@ -115,6 +127,21 @@ TYPED_TEST(BSplineCurveTest, LongCurvesMatchTheDefinition) {
                   weighted);
         }
     }
+}
+
+TYPED_TEST(BSplineCurveTest, EvaluatePositionTakesTheDerivativesOfADerivedClass) {
+    using T = TypeParam;
+    const RandomNet<T> net(6, false);
+    struct Tilted : BSplineCurve<T> {
+        using BSplineCurve<T>::BSplineCurve;
+        vec3<T> PositionD(T) const override { return {1, 2, 3}; }
+    };
+    const Tilted curve(2, net.points.data(), 6, this->kOpen);
+    ListOfPoints3D<T> derivatives;
+    EXPECT_EQ(curve.EvaluatePosition(1.5, 2, derivatives), curve.Position(1.5));
+    ASSERT_EQ(derivatives.Count(), 2);
+    EXPECT_EQ(derivatives[0], vec3<T>(1, 2, 3));
+    EXPECT_EQ(derivatives[1], curve.PositionDD(1.5));
 }
 
 TYPED_TEST(BSplineCurveTest, RationalQuarterCircleIsRoundFromEndToEnd) {

@@ -51,7 +51,7 @@ TYPED_TEST(BezierCurveTest, BernsteinBasisAndItsDerivative) {
 
 TYPED_TEST(BezierCurveTest, PointAndDerivativesMatchTheDefinition) {
     using T = TypeParam;
-    for (const int degree : {1, 2, 3, 7}) {
+    for (const int degree : {1, 2, 3, 7, 9}) {
         const RandomNet<T> net(degree + 1, false);
         const auto exact = net.Curve(OpenKnots<T>(degree + 1, degree), degree);
         const BezierCurve<T> curve(degree, net.points.data());
@@ -60,6 +60,12 @@ TYPED_TEST(BezierCurveTest, PointAndDerivativesMatchTheDefinition) {
             EXPECT_THAT(curve.PositionD(t), NearDerivative(FiniteDifference(exact, 1, t)));
             EXPECT_THAT(curve.PositionDD(t), NearDerivative(FiniteDifference(exact, 2, t)));
             EXPECT_THAT(curve.PositionDDD(t), NearDerivative(FiniteDifference(exact, 3, t)));
+
+            ListOfPoints3D<T> derivatives;
+            EXPECT_THAT(curve.EvaluatePosition(t, 2, derivatives), Near(exact(t), kRounding<T>));
+            ASSERT_EQ(derivatives.Count(), 2);
+            EXPECT_THAT(derivatives[0], NearDerivative(FiniteDifference(exact, 1, t)));
+            EXPECT_THAT(derivatives[1], NearDerivative(FiniteDifference(exact, 2, t)));
         }
     }
 }
@@ -89,12 +95,30 @@ TYPED_TEST(BezierCurveTest, FrameAndCurvatureOfAParabola) {
               (std::vector{V(2, 0, 0), V(0, 8, 0)}));
 }
 
+TYPED_TEST(BezierCurveTest, EvaluatePositionTakesTheDerivativesOfADerivedClass) {
+    using T = TypeParam;
+    struct Tilted : BezierCurve<T> {
+        using BezierCurve<T>::BezierCurve;
+        vec3<T> PositionDD(T) const override { return {1, 2, 3}; }
+    };
+    const Tilted curve(3, this->hook);
+    ListOfPoints3D<T> derivatives;
+    EXPECT_EQ(curve.EvaluatePosition(0.25, 2, derivatives), curve.Position(0.25));
+    ASSERT_EQ(derivatives.Count(), 2);
+    EXPECT_EQ(derivatives[0], curve.PositionD(0.25));
+    EXPECT_EQ(derivatives[1], vec3<T>(1, 2, 3));
+}
+
 TYPED_TEST(BezierCurveTest, IsZeroOutsideItsInterval) {
     BezierCurve<TypeParam> curve(3, this->hook);
     curve.Interval().Upper(0.5);
     EXPECT_EQ(curve.Position(0.5), vec3<TypeParam>(1.75, 2.5, 3));
     EXPECT_EQ(curve.Position(0.6), vec3<TypeParam>());
     EXPECT_EQ(curve.PositionD(-0.1), vec3<TypeParam>());
+    ListOfPoints3D<TypeParam> derivatives;
+    EXPECT_EQ(curve.EvaluatePosition(0.6, 2, derivatives), vec3<TypeParam>());
+    EXPECT_EQ(std::vector(derivatives.begin(), derivatives.end()),
+              std::vector(2, vec3<TypeParam>()));
     EXPECT_EQ(curve.Curvature(0.6), 0);
 }
 

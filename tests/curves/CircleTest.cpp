@@ -1,6 +1,8 @@
 #include "vek/curves/Circle.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "support/MeshChecks.h"
@@ -73,6 +75,27 @@ TYPED_TEST(Circles, ANegligibleRadiusGivesTheCenter) {
     EXPECT_EQ(mesh.positions, std::vector(4, vec3<float>(0, 1, 2)));
     EXPECT_FALSE(mesh.type);
     EXPECT_EQ(circle.BoundingBox().Size(), V());
+}
+
+TYPED_TEST(Circles, EvaluateAlongTheAxesOfTheRotationMatrix) {
+    using T = TypeParam;
+    RandomSource<T> random;
+    std::vector<V> normals = {{0, 0, 1}, {0, 0, -1}, {1e-7, 0, -1}, {0, 1, 0}, {0, -1, 0}};
+    for (int i = 0; i < 50; ++i) normals.push_back(V(random.Direction()));
+    for (const V& normal : normals) {
+        SCOPED_TRACE(testing::PrintToString(normal));
+        const Circle<T> circle({1, -2, 3}, 2, vec3<T>(normal));
+        ADevMatrix matrix;
+        Circle<T>::ComputeRotationMatrix(circle.Norm(), matrix);
+        const mat4<float>& rotation = matrix.Matrix();
+        const vec3<double> x(rotation.Row(0).xyz()), y(rotation.Row(1).xyz());
+        for (const double t : {0.0, 0.1, 0.25, 0.6, 0.9}) {
+            const double angle = t * 2 * std::numbers::pi;
+            const vec3<double> expected =
+                vec3<double>(1, -2, 3) + 2 * (std::cos(angle) * x + std::sin(angle) * y);
+            EXPECT_THAT(circle.EvaluatePosition(static_cast<T>(t)), Near(expected, 1e-5)) << t;
+        }
+    }
 }
 
 TYPED_TEST(Circles, EvaluateInTheRotationFrame) {

@@ -1,6 +1,8 @@
 #include "vek/math/Matrix.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "support/Matchers.h"
 
@@ -43,6 +45,58 @@ TEST(Matrices, TimesTheInverseIsTheIdentity) {
                     Near(mat4<float>::Identity(), 1e-5));
         const auto small = RandomMatrix<mat3<float>>(random);
         EXPECT_THAT(inverse(small) * small, Near(mat3<float>::Identity(), 1e-5));
+    }
+}
+
+/// The inverse by Gauss-Jordan elimination with partial pivoting, in long double.
+template <int N, class Matrix>
+std::array<long double, N * N> GaussJordanInverse(const Matrix& m) {
+    long double a[N][2 * N] = {};
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) a[i][j] = m[i][j];
+        a[i][N + i] = 1;
+    }
+    for (int column = 0; column < N; ++column) {
+        int pivot = column;
+        for (int i = column + 1; i < N; ++i) {
+            if (std::fabs(a[i][column]) > std::fabs(a[pivot][column])) pivot = i;
+        }
+        std::swap(a[pivot], a[column]);
+        for (int i = 0; i < N; ++i) {
+            if (i == column) continue;
+            const long double factor = a[i][column] / a[column][column];
+            for (int j = 0; j < 2 * N; ++j) a[i][j] -= factor * a[column][j];
+        }
+    }
+    std::array<long double, N * N> inverse;
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) inverse[N * i + j] = a[i][N + j] / a[i][i];
+    }
+    return inverse;
+}
+
+TEST(Matrices, InversesAndProductsMatchTheTextbookForms) {
+    RandomSource<float> random;
+    for (int round = 0; round < 100; ++round) {
+        const auto m = RandomMatrix<mat4<float>>(random), other = RandomMatrix<mat4<float>>(random);
+        const auto expected = GaussJordanInverse<4>(m);
+        mat4<float> inverted, inverseTranspose;
+        Mat4Inverse(inverted, m);
+        Mat4InverseTranspose(inverseTranspose, m);
+        const mat4<float> product = m * other;
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_NEAR(inverted[i][j], expected[4 * i + j], 1e-6);
+                EXPECT_NEAR(inverseTranspose[j][i], expected[4 * i + j], 1e-6);
+                long double sum = 0;  // the map that applies `other` first
+                for (int k = 0; k < 4; ++k) sum += other[i][k] * static_cast<long double>(m[k][j]);
+                EXPECT_NEAR(product[i][j], sum, 1e-4);
+            }
+        }
+        const auto small = mat3<double>(RandomMatrix<mat3<float>>(random));
+        const auto expectedSmall = GaussJordanInverse<3>(small);
+        const mat3<double> smallInverse = inverse(small);
+        for (int i = 0; i < 9; ++i) EXPECT_NEAR(smallInverse.elements[i], expectedSmall[i], 1e-15);
     }
 }
 

@@ -53,6 +53,12 @@ void ExpectMatchesDefinition(SurfacePatch<T>&& surface, const RandomNet<T>& net,
         EXPECT_THAT(surface.DUU(s, t), partial(2, 0));
         EXPECT_THAT(surface.DUV(s, t), partial(1, 1));
         EXPECT_THAT(surface.DVV(s, t), partial(0, 2));
+
+        ListOfPoints3D<T> tangents;
+        EXPECT_THAT(surface.EvaluatePosition({s, t}, 1, tangents), Near(exact(s, t), kRounding<T>));
+        ASSERT_EQ(tangents.Count(), 2);
+        EXPECT_THAT(tangents[0], partial(1, 0));
+        EXPECT_THAT(tangents[1], partial(0, 1));
     }
 
     surface.IntervalV().Lower(0.5);
@@ -187,6 +193,21 @@ TYPED_TEST(SplineSurfaceTest, DerivativeListsAndBezierExtrapolation) {
 
     BSplineSurface<TypeParam>(2, 1, points, 3, 2, this->kOpen).EvaluatePosition({1, 1}, 2, list);
     EXPECT_EQ(std::vector(list.begin(), list.end()), (std::vector{V(1, 0, 4), V(0, 1, 2)}));
+}
+
+TYPED_TEST(SplineSurfaceTest, EvaluatePositionTakesTheTangentsOfADerivedClass) {
+    using T = TypeParam;
+    const RandomNet<T> net(4 * 5, false);
+    struct Tilted : BSplineSurface<T> {
+        using BSplineSurface<T>::BSplineSurface;
+        vec3<T> DV(T, T) const override { return {1, 2, 3}; }
+    };
+    const Tilted surface(2, 3, net.points.data(), 4, 5, this->kOpen);
+    ListOfPoints3D<T> tangents;
+    EXPECT_EQ(surface.EvaluatePosition({1.5, 0.5}, 1, tangents), surface.Position(1.5, 0.5));
+    ASSERT_EQ(tangents.Count(), 2);
+    EXPECT_EQ(tangents[0], surface.DU(1.5, 0.5));
+    EXPECT_EQ(tangents[1], vec3<T>(1, 2, 3));
 }
 
 TYPED_TEST(SplineSurfaceTest, KnotsAndWeightSums) {

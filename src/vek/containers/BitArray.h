@@ -97,6 +97,13 @@ private:
     bool IsFilledWith(Word pattern) const;
     bool Extend(int length);
     void Truncate(int length);
+
+    /// The lower words and the top word, as one run of words.
+    struct Words;
+
+    /// Moves `count` bits from `from` to `to`, as `memmove` moves bytes.
+    void MoveBits(int from, int to, int count);
+
     void ReverseRange(int first, int end);
 
     template <class Operation>

@@ -130,7 +130,16 @@ protected:
     /// The lowest index from `from` up to `count` whose element equals `value`, or -1.
     template <class T>
     static int FindItem(const T* items, int from, int count, const T& value) {
-        for (int index = from; index < count; ++index) {
+        // Four to a turn of the loop, as the standard library's `find` does: the loop's own
+        // count and branch are paid once for four compares.
+        int index = std::max(from, 0);
+        for (; index <= count - 4; index += 4) {
+            if (ItemEquals(items[index], value)) return index;
+            if (ItemEquals(items[index + 1], value)) return index + 1;
+            if (ItemEquals(items[index + 2], value)) return index + 2;
+            if (ItemEquals(items[index + 3], value)) return index + 3;
+        }
+        for (; index < count; ++index) {
             if (ItemEquals(items[index], value)) return index;
         }
         return -1;

@@ -10,6 +10,11 @@ namespace VEK::Objects {
 /// The sort is a quicksort without recursion whose pivots and partitions are fixed, so a host sees
 /// the same sequence of `Compare` calls for the same input. It is not stable: entries that compare
 /// equal to a pivot come to lie above it in the reverse of their order.
+///
+/// That order costs quadratic time where many entries compare equal: 100,000 equal keys take
+/// about 18 seconds (10,000 about 0.15 s), against about 20 ms for 100,000 distinct ones, and two
+/// values among 100,000 keys take about 6 s. `NumberTable::GetSortingPermutation` gives the same
+/// order in O(n log n) time.
 class VEK_API AIndexQuickSorter {
 public:
     AIndexQuickSorter() = default;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 
 #include "vek/containers/BitArray.h"
@@ -42,28 +43,41 @@ template <class T>
 int Probe(const T* values, int low, int high, T value) {
     const float span = Difference(values[high], values[low]);
     const float t = Difference(value, values[low]) / span;
-    // Infinities and NaN give nothing to interpolate by.
-    if (!std::isfinite(span) || !(t >= 0 && t <= 1)) return std::midpoint(low, high);
+    // Infinities and NaN give nothing to interpolate by; integers are always finite, and lie
+    // between those at `low` and `high`.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(span) || !(t >= 0 && t <= 1)) return std::midpoint(low, high);
+    }
     const float guess = static_cast<float>(low + 1) * (1 - t) + static_cast<float>(high - 1) * t;
     return static_cast<int>(std::clamp<i64>(static_cast<i64>(guess), low + 1, high - 1));
 }
 
-/// The place of a `value` that lies strictly between the values at `low` and `high`.
+/// Below this many values, bisection is as quick as any guess.
+constexpr int kBisectionWidth = 16;
+
+/// The place of a `value` that lies above the value at `low` and not above the one at `high`.
+/// Where the values rise evenly a probe or two finds it. Where they do not, or where a probe
+/// leaves more than half of the range, bisection takes over: the search takes O(log n) probes.
 template <class T>
 int InterpolationSearch(const T* values, int low, int high, T value) {
-    while (high - low > 1) {
+    while (high - low > kBisectionWidth) {
+        // A middle value far from the middle of the span tells, for the price of the step of
+        // bisection that reads it anyway, that a guess would land far from the place.
+        const float span = Difference(values[high], values[low]);
+        const float half = Difference(values[std::midpoint(low, high)], values[low]);
+        if (!(half >= span / 4 && half <= span * 3 / 4)) break;
+        const int width = high - low;
         const int probe = Probe(values, low, high, value);
-        if (values[probe] == value) return probe;
-        if (values[probe] > value) {
-            high = probe - 1;
-            if (values[high] < value) return probe;
-            if (values[high] == value) return high;
-        } else {
-            low = probe + 1;
-            if (values[low] >= value) return low;
-        }
+        // A probe beside the place ends the search, as one on an even rise mostly is. The side
+        // is chosen without a branch: it is the one that a processor cannot foresee.
+        const bool below = values[probe] < value;
+        const int before = below ? probe : probe - 1;
+        if ((values[before] < value) & !(values[before + 1] < value)) return before + 1;
+        low = below ? probe : low;
+        high = below ? high : probe;
+        if (2 * (high - low) > width) break;
     }
-    return high;
+    return static_cast<int>(std::lower_bound(values + low + 1, values + high, value) - values);
 }
 
 }  // namespace
@@ -143,11 +157,7 @@ void NumberTable<T>::InitializeTo(T value) {
 }
 
 template <class T>
-bool NumberTable<T>::Append(T value, int step) {
-    if (mCount < mAllocation) {
-        mValues[mCount++] = value;
-        return true;
-    }
+bool NumberTable<T>::AppendToFull(T value, int step) {
     const i64 spare = IsGeometric() || step < 0 ? mAllocation : step;
     return AppendGrowingTo(spare + mCount + 1, 1, &value);
 }
@@ -207,6 +217,19 @@ int NumberTable<T>::Lookup(T value) const {
 template <class T>
 bool NumberTable<T>::GetSortingPermutation(int* permutation) const {
     if (!permutation) return mCount == 0;
+    // Keys that strictly rise or strictly fall have one order, which the sort would give too; a
+    // NaN, or two equal keys, leave it to the sort.
+    const T* const end = Array() + mCount;
+    if (std::adjacent_find(Array(), end, [](T a, T b) { return !(a < b); }) == end) {
+        std::iota(permutation, permutation + mCount, 0);
+        return true;
+    }
+    if (std::adjacent_find(Array(), end, [](T a, T b) { return !(a > b); }) == end) {
+        for (int position = 0; position < mCount; ++position) {
+            permutation[position] = mCount - 1 - position;
+        }
+        return true;
+    }
     std::iota(permutation, permutation + mCount, 0);
     SmallBuffer<int> scratch(mCount);
     if (!scratch) return false;

@@ -78,7 +78,13 @@ public:
 
     /// Under exact growth a full table takes `step` slots more than it needs, and a negative `step`
     /// makes it grow geometrically.
-    bool Append(T value, int step = 0);
+    bool Append(T value, int step = 0) {
+        if (mCount < mAllocation) [[likely]] {
+            mValues[mCount++] = value;
+            return true;
+        }
+        return AppendToFull(value, step);
+    }
 
     /// `values` may point into this table.
     bool Append(int count, const T* values);
@@ -95,6 +101,8 @@ public:
 
     /// Where `value` belongs in an ascending table, or in its range [first, last): the index of an
     /// equal value, else of the first greater one, else the end. 0 when `first` is past the values.
+    /// It guesses by interpolation while the values rise evenly and bisects where they do not, so
+    /// it takes O(log n) steps.
     int FindPosition(T value) const { return FindPosition(value, 0, mCount); }
     int FindPosition(T value, int first, int last) const;
 
@@ -104,7 +112,8 @@ public:
     /// Writes the `Count()` positions in the ascending order of their values, which do not move.
     /// Equal values come in a fixed order, but not in that of the table: the order in which the
     /// table's `IntTableQuickSorter` or `FloatTableQuickSorter` leaves the positions 0, 1, 2, ...
-    /// Without memory the positions are left unsorted.
+    /// Without memory the positions are left unsorted. Values that strictly rise or strictly fall
+    /// take one pass.
     bool GetSortingPermutation(int* permutation) const;
 
     /// Value i becomes the former value `permutation[i]`.
@@ -123,6 +132,9 @@ private:
 
     /// Takes a block of `allocation` slots that starts with `count` values.
     bool Reallocate(int allocation, int count, const T* values);
+
+    /// `Append` of one value to a table whose allocation is taken.
+    bool AppendToFull(T value, int step);
 
     /// Appends, growing to `grownAllocation` when the values do not fit.
     bool AppendGrowingTo(i64 grownAllocation, int count, const T* values);

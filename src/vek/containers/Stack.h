@@ -33,9 +33,17 @@ public:
     /// Zero or null on an empty stack.
     T Peek() const { return IsEmpty() ? T() : mItems[Count() - 1]; }
     T Pop() {
-        T top = Peek();
-        mItems.RemoveAt(Count() - 1);
-        return top;
+        if constexpr (kDropsNothing) {
+            const int last = Count() - 1;
+            if (last < 0) return T();
+            const T top = Data()[last];
+            mItems.RemoveAt(last);
+            return top;
+        } else {
+            T top = Peek();
+            mItems.RemoveAt(Count() - 1);
+            return top;
+        }
     }
 
     /// False, and `*top` is left alone, on an empty stack.
@@ -44,7 +52,16 @@ public:
         *top = Peek();
         return true;
     }
-    bool Pop(T* top) { return Peek(top) && mItems.RemoveAt(Count() - 1); }
+    bool Pop(T* top) {
+        if constexpr (kDropsNothing) {
+            const int last = Count() - 1;
+            if (!top || last < 0) return false;
+            *top = Data()[last];
+            return mItems.RemoveAt(last);
+        } else {
+            return Peek(top) && mItems.RemoveAt(Count() - 1);
+        }
+    }
 
     bool IsEmpty() const { return Count() == 0; }
     int Count() const { return mItems.Count(); }
@@ -66,6 +83,9 @@ public:
     bool SetCapacity(int capacity) { return mItems.SetCapacity(capacity); }
 
 private:
+    /// A plain element that leaves the stack needs nothing done to it: the slot keeps what it held.
+    static constexpr bool kDropsNothing = detail::kIsPlain<T> && !L::kHoldsReferences;
+
     _ArrayList<T, L> mItems;
 };
 

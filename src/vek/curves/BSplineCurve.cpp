@@ -1,7 +1,9 @@
 #include "vek/curves/BSplineCurve.h"
 
 #include <algorithm>
+#include <typeinfo>
 
+#include "vek/curves/RationalBSplineCurve.h"
 #include "vek/curves/detail/Homogeneous.h"
 #include "vek/curves/detail/Knots.h"
 
@@ -78,6 +80,22 @@ vec3<T> BSplineCurve<T>::Derivative(T t) const {
     return detail::SplineDerivative<kDerivative>(
         detail::BasisOver(mKnots, this->PointCount(), this->mOrder),
         detail::WeightedPoints<T>(this->mControlPoints, Weights()), t);
+}
+
+template <class T>
+vec3<T> BSplineCurve<T>::EvaluatePosition(T t, int n, ListOfPoints3D<T>& derivatives) const {
+    // A class derived from these may have derivatives of its own.
+    const std::type_info& type = typeid(*this);
+    if (type != typeid(BSplineCurve) && type != typeid(RationalBSplineCurve<T>)) {
+        return CurveSegment<T>::EvaluatePosition(t, n, derivatives);
+    }
+    vec3<T> orders[3] = {};
+    if (HasArrays()) {
+        detail::SplineDerivatives(detail::BasisOver(mKnots, this->PointCount(), this->mOrder),
+                                  detail::WeightedPoints<T>(this->mControlPoints, Weights()), t,
+                                  std::clamp(n, 0, 2), orders);
+    }
+    return this->Evaluated(orders, n, derivatives);
 }
 
 template <class T>

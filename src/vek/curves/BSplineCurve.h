@@ -43,6 +43,10 @@ public:
     /// The first control point.
     vec3<double> GeometryOffset() const override;
 
+    /// The point and its derivatives come from one evaluation of the basis.
+    vec3<T> EvaluatePosition(T t, int n, ListOfPoints3D<T>& derivatives) const override;
+    using CurveSegment<T>::EvaluatePosition;
+
     vec3<T> Position(T t) const override;
     vec3<T> PositionD(T t) const override;
     vec3<T> PositionDD(T t) const override;

@@ -1,8 +1,10 @@
 #include "vek/curves/BezierCurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <typeinfo>
 
 #include "vek/curves/detail/Homogeneous.h"
 
@@ -53,6 +55,22 @@ vec3<T> BezierCurve<T>::Derivative(T t) const {
     return detail::SplineDerivative<kDerivative>(
         detail::KnotVector<T>::Bernstein(this->PointCount()),
         detail::WeightedPoints<T>(this->mControlPoints), t);
+}
+
+template <class T>
+vec3<T> BezierCurve<T>::EvaluatePosition(T t, int n, ListOfPoints3D<T>& derivatives) const {
+    // A derived class may have derivatives of its own.
+    if (typeid(*this) != typeid(BezierCurve)) {
+        return CurveSegment<T>::EvaluatePosition(t, n, derivatives);
+    }
+    vec3<T> orders[3] = {};
+    const ParamInterval<T> interval = this->Interval();
+    if (t >= interval.Lower() && t <= interval.Upper()) {
+        detail::SplineDerivatives(detail::KnotVector<T>::Bernstein(this->PointCount()),
+                                  detail::WeightedPoints<T>(this->mControlPoints), t,
+                                  std::clamp(n, 0, 2), orders);
+    }
+    return this->Evaluated(orders, n, derivatives);
 }
 
 template <class T>

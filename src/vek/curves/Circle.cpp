@@ -1,5 +1,7 @@
 #include "vek/curves/Circle.h"
 
+#include <utility>
+
 #include "vek/curves/detail/CircleGeometry.h"
 #include "vek/math/Tolerance.h"
 #include "vek/primitives/AngleTable.h"
@@ -15,6 +17,26 @@ template <class T>
 Frame<T> RotationFrame(const vec3<T>& normal) {
     const bool alongZ = 1 - std::abs(NormalizeVec3(normal).z) < kTolerance;
     return alongZ ? Frame<T>() : Frame<T>::TurnedOnto(normal);
+}
+
+/// The x and y axes of `RotationFrame(normal)` for the unit normal that a circle keeps, as
+/// Rodrigues' formula gives them once it is multiplied out: the square roots, and the z axis that
+/// `EvaluatePosition` would not use, are left out.
+template <class T>
+std::pair<vec3<T>, vec3<T>> RotationAxes(const vec3<T>& normal) {
+    if (1 - std::abs(normal.z) < kTolerance) return {{1, 0, 0}, {0, 1, 0}};
+    const auto [a, b, c] = normal;
+    // (1 - cos) / sin^2 of the tilt, in the form that cancels no digits on either side.
+    const T k = c >= 0 ? 1 / (1 + c) : (1 - c) / (a * a + b * b);
+    return {{1 - k * a * a, -k * a * b, -a}, {-k * a * b, 1 - k * b * b, -b}};
+}
+
+/// `value`, held in a register of its own. Left alone, the optimizer packs the cosine and sine
+/// that a call hands back in two registers through memory, and then waits for the stores.
+template <class T>
+T InRegister(T value) {
+    asm("" : "+x"(value));
+    return value;
 }
 
 template <class T>
@@ -109,7 +131,9 @@ vec3<T> Circle<T>::EvaluatePosition(T t, int order, ListOfPoints3D<T>& derivativ
 
 template <class T>
 vec3<T> Circle<T>::EvaluatePosition(T t) const {
-    return mCenter + mRadius * RotationFrame(mNormal).Radial(Angle<T>::FromTurns(t));
+    const auto [x, y] = RotationAxes(mNormal);
+    const Angle<T> angle = Angle<T>::FromTurns(t);
+    return mCenter + mRadius * (InRegister(angle.cos) * x + InRegister(angle.sin) * y);
 }
 
 template <class T>

@@ -66,6 +66,13 @@ vec3<T> CurveSegment<T>::EvaluatePosition(T t, int n, ListOfPoints3D<T>& derivat
 }
 
 template <class T>
+vec3<T> CurveSegment<T>::Evaluated(const vec3<T>* orders, int n, ListOfPoints3D<T>& derivatives) {
+    derivatives.Clear();
+    for (int k = 1; k <= std::min(n, 2); ++k) derivatives.Add(orders[k]);
+    return orders[0];
+}
+
+template <class T>
 const vec3<T>* CurveSegment<T>::GetControlPoints() const {
     return mControlPoints.data();
 }

@@ -73,6 +73,9 @@ protected:
 
     T CurvatureFromDerivatives(T t) const;
 
+    /// What `EvaluatePosition` answers, given the point and its first `n` derivatives in `orders`.
+    static vec3<T> Evaluated(const vec3<T>* orders, int n, ListOfPoints3D<T>& derivatives);
+
     /// Writes `Position` along the interval as a line strip, whose length is the first of `counts`.
     /// The interval's 0 and 1 stand for the parameters `start` and `end`.
     bool SampleStrip(T start, T end, IVertexBufferBuilder* vb, IIndexBufferBuilder* ib,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <type_traits>
+#include <utility>
 
 #include "vek/math/Vector.h"
 #include "vek/platform/Export.h"
@@ -88,59 +89,68 @@ using mat3 = SquareMatrix<T, 3>;
 template <class T>
 using mat4 = SquareMatrix<T, 4>;
 
+// The operations below are inline in a host's code whatever its optimizer: left to weigh their
+// size, one at -O2 would call each row product of a product out of line.
+
 /// Applies `m` to `v`: the row vector `v` times the matrix.
 template <class T>
-constexpr vec3<T> operator*(const mat3<T>& m, const vec3<T>& v) {
+VEK_INLINE constexpr vec3<T> operator*(const mat3<T>& m, const vec3<T>& v) {
     return v.x * m.Row(0) + v.y * m.Row(1) + v.z * m.Row(2);
 }
 template <class T>
-constexpr vec4<T> operator*(const mat4<T>& m, const vec4<T>& v) {
+VEK_INLINE constexpr vec4<T> operator*(const mat4<T>& m, const vec4<T>& v) {
     return v.x * m.Row(0) + v.y * m.Row(1) + v.z * m.Row(2) + v.w * m.Row(3);
 }
 
 /// Applies the transpose of `m` to `v`, which undoes a rotation.
 template <class T>
-constexpr vec3<T> operator*(const vec3<T>& v, const mat3<T>& m) {
+VEK_INLINE constexpr vec3<T> operator*(const vec3<T>& v, const mat3<T>& m) {
     return {dot(m.Row(0), v), dot(m.Row(1), v), dot(m.Row(2), v)};
 }
 
 /// The map that applies `b` first and then `a`: (a * b) * v is a * (b * v).
 template <class T>
-constexpr mat3<T> operator*(const mat3<T>& a, const mat3<T>& b) {
+VEK_INLINE constexpr mat3<T> operator*(const mat3<T>& a, const mat3<T>& b) {
     return {a * b.Row(0), a * b.Row(1), a * b.Row(2)};
 }
 template <class T>
-constexpr mat4<T> operator*(const mat4<T>& a, const mat4<T>& b) {
+VEK_INLINE constexpr mat4<T> operator*(const mat4<T>& a, const mat4<T>& b) {
     return {a * b.Row(0), a * b.Row(1), a * b.Row(2), a * b.Row(3)};
 }
 
 template <class T, int N>
-constexpr SquareMatrix<T, N> operator*(SquareMatrix<T, N> m, std::type_identity_t<T> s) {
-    for (T& element : m.elements) element *= s;
+VEK_INLINE constexpr SquareMatrix<T, N> operator*(SquareMatrix<T, N> m, std::type_identity_t<T> s) {
+    // Written out element by element, as a host's optimizer may not unroll a loop.
+    [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) { ((m.elements[kIndex] *= s), ...); }
+    (std::make_index_sequence<std::size_t{N} * N>());
     return m;
 }
 
 /// Multiplies by the reciprocal of `s`.
 template <class T, int N>
-constexpr SquareMatrix<T, N> operator/(const SquareMatrix<T, N>& m, std::type_identity_t<T> s) {
+VEK_INLINE constexpr SquareMatrix<T, N> operator/(const SquareMatrix<T, N>& m,
+                                                  std::type_identity_t<T> s) {
     return m * (1 / s);
 }
 
 template <class T>
-constexpr mat3<T> transpose(const mat3<T>& m) {
+VEK_INLINE constexpr mat3<T> transpose(const mat3<T>& m) {
     return {m.Column(0), m.Column(1), m.Column(2)};
 }
 template <class T>
-constexpr mat4<T> transpose(const mat4<T>& m) {
+VEK_INLINE constexpr mat4<T> transpose(const mat4<T>& m) {
     return {m.Column(0), m.Column(1), m.Column(2), m.Column(3)};
 }
 
 /// A singular matrix gives elements that are not finite.
 template <class T>
-constexpr mat3<T> inverse(const mat3<T>& m) {
-    const mat3<T> cofactors(cross(m.Row(1), m.Row(2)), cross(m.Row(2), m.Row(0)),
-                            cross(m.Row(0), m.Row(1)));
-    return transpose(cofactors) / dot(m.Row(0), cofactors.Row(0));
+VEK_INLINE constexpr mat3<T> inverse(const mat3<T>& m) {
+    // The rows of the inverse are the columns of the cofactors, over the determinant.
+    const vec3<T> x = cross(m.Row(1), m.Row(2)), y = cross(m.Row(2), m.Row(0)),
+                  z = cross(m.Row(0), m.Row(1));
+    const T scale = 1 / dot(m.Row(0), x);
+    return {vec3<T>(x.x, y.x, z.x) * scale, vec3<T>(x.y, y.y, z.y) * scale,
+            vec3<T>(x.z, y.z, z.z) * scale};
 }
 
 // The single-precision kernels. Each returns `out`, which may be one of its operands.

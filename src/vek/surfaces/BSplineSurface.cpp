@@ -1,5 +1,7 @@
 #include "vek/surfaces/BSplineSurface.h"
 
+#include <typeinfo>
+
 #include "vek/curves/detail/Knots.h"
 #include "vek/surfaces/detail/TensorPatch.h"
 
@@ -43,6 +45,14 @@ template <class T>
 vec3<T> BSplineSurface<T>::EvaluatePosition(const vec2<T>& uv, int n,
                                             ListOfPoints3D<T>& derivatives) const {
     derivatives.Clear();
+    // A derived class may have a position or derivatives of its own.
+    if (n >= 1 && typeid(*this) == typeid(BSplineSurface)) {
+        vec3<T> du, dv;
+        const vec3<T> position = Patch().PositionWithTangents(uv.x, uv.y, du, dv);
+        derivatives.Add(du);
+        derivatives.Add(dv);
+        return position;
+    }
     if (n >= 1) {
         derivatives.Add(this->DU(uv.x, uv.y));
         derivatives.Add(this->DV(uv.x, uv.y));

@@ -34,7 +34,8 @@ public:
     /// The centre of the box.
     vec3<double> GeometryOffset() const override;
 
-    /// Replaces `derivatives` with DU and DV when `n` is positive, never with more.
+    /// Replaces `derivatives` with DU and DV when `n` is positive, never with more. The point and
+    /// both derivatives come from one evaluation of each basis.
     vec3<T> EvaluatePosition(const vec2<T>& uv, int n,
                              ListOfPoints3D<T>& derivatives) const override;
     using SplinePatch<T>::EvaluatePosition;

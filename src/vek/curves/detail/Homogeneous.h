@@ -37,6 +37,9 @@ public:
 
     bool IsRational() const { return mWeights != nullptr; }
 
+    /// The Cartesian control point, without its weight.
+    const vec3<T>& Point(int i) const { return mPoints[i]; }
+
     vec4<T> operator()(int i) const {
         const T weight = mWeights ? mWeights[i] : 1;
         return {mPoints[i] * weight, weight};
@@ -64,6 +67,24 @@ vec3<T> SplineDerivative(const KnotVector<T>& knots, const WeightedPoints<T>& po
     const SpanBasis<T> basis(knots, t, kDerivative);
     return CartesianDerivative<kDerivative, T>(points.IsRational(),
                                                [&](int n) { return basis.Blend(n, points); });
+}
+
+/// The point of the curve with this basis and these control points, and its first `count`
+/// derivatives (at most `kMaxDerivative`), from one evaluation of the basis: `cartesian[n]` is
+/// what `SplineDerivative<n>` gives.
+template <class T>
+void SplineDerivatives(const KnotVector<T>& knots, const WeightedPoints<T>& points, T t, int count,
+                       vec3<T>* cartesian) {
+    const SpanBasis<T> basis(knots, t, count);
+    if (!points.IsRational()) {  // the weights of 1 would change nothing
+        for (int n = 0; n <= count; ++n) {
+            cartesian[n] = basis.Blend(n, [&](int i) { return points.Point(i); });
+        }
+        return;
+    }
+    vec4<T> homogeneous[kMaxDerivative + 1];
+    for (int n = 0; n <= count; ++n) homogeneous[n] = basis.Blend(n, points);
+    ToCartesian(homogeneous, count, points.IsRational(), cartesian);
 }
 
 }  // namespace VEK::Objects::detail

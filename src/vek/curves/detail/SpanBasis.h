@@ -37,16 +37,17 @@ int SkipEmptySpans(const T* knots, int first, int span) {
 
 /// The Cox-de Boor recursion on the span from `knot(0)` to `knot(1)`. Row n of `rows`, which has
 /// `order` entries, receives the nth derivatives of the basis functions that are not zero there,
-/// for n from 0 to `derivatives`.
-template <class T, class KnotAt>
+/// for n from 0 to `derivatives`. With `kUnitSpan`, the knots are 0 up to `knot(0)` and 1 from
+/// `knot(1)` on, as for the Bernstein polynomials: the same values come without a division.
+template <bool kUnitSpan = false, class T, class KnotAt>
 void EvaluateSpanBasis(KnotAt knot, int order, T t, int derivatives, T* rows) {
     const auto row = [&](int n) { return rows + static_cast<size_t>(n) * order; };
     // Each function of one degree hands a share to each of the two that it supports in the next.
     const auto raise = [&](T* values, int degree, auto shares) {
         T carried = 0;
         for (int k = 0; k < degree; ++k) {
-            const T start = knot(k + 1 - degree);
-            const T width = knot(k + 1) - start;
+            const T start = kUnitSpan ? T(0) : knot(k + 1 - degree);
+            const T width = kUnitSpan ? T(1) : knot(k + 1) - start;
             const auto [falling, rising] = width == 0 ? std::pair<T, T>() : shares(start, width);
             const T value = values[k];
             values[k] = carried + falling * value;
@@ -169,7 +170,11 @@ private:
         const auto knot = [&](int i) {
             return mKnots[span + std::clamp(i, -span, mLastKnot - span)];
         };
-        EvaluateSpanBasis(knot, mOrder, t, derivatives, rows);
+        if (mIsBernstein) {
+            EvaluateSpanBasis<true>(knot, mOrder, t, derivatives, rows);
+        } else {
+            EvaluateSpanBasis(knot, mOrder, t, derivatives, rows);
+        }
         const int missing = std::max(-first, 0);
         const int count = std::min(mOrder, mCount - first) - missing;
         return {first + missing, count, mOrder, rows + missing};

@@ -153,6 +153,20 @@ vec3<T> TensorPatch<T>::DV(T u, T v) const {
 }
 
 template <class T>
+vec3<T> TensorPatch<T>::PositionWithTangents(T u, T v, vec3<T>& du, vec3<T>& dv) const {
+    const SpanBasis<T> basisU(mU, u, 1);
+    const SpanBasis<T> basisV(mV, v, 1);
+    const vec4<T> alongU[] = {Homogeneous(basisU, 0, basisV, 0), Homogeneous(basisU, 1, basisV, 0)};
+    const vec4<T> alongV[] = {alongU[0], Homogeneous(basisU, 0, basisV, 1)};
+    vec3<T> cartesianU[2], cartesianV[2];
+    ToCartesian(alongU, 1, mNet.IsRational(), cartesianU);
+    ToCartesian(alongV, 1, mNet.IsRational(), cartesianV);
+    du = cartesianU[1];
+    dv = cartesianV[1];
+    return cartesianU[0];
+}
+
+template <class T>
 vec3<T> TensorPatch<T>::DUU(T u, T v) const {
     return PureDerivative<2, 0>(u, v);
 }

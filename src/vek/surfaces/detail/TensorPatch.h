@@ -34,6 +34,8 @@ public:
     vec3<T> Position(T u, T v, const WeightSum<T>& sum) const;
     vec3<T> DU(T u, T v) const;
     vec3<T> DV(T u, T v) const;
+    /// `Position`, with `DU` and `DV` in `du` and `dv`, from one evaluation of each basis.
+    vec3<T> PositionWithTangents(T u, T v, vec3<T>& du, vec3<T>& dv) const;
     vec3<T> DUU(T u, T v) const;
     vec3<T> DUV(T u, T v) const;
     vec3<T> DVV(T u, T v) const;
