@@ -1,5 +1,8 @@
 #include "vek/strings/TokenizeString.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace VEK::Objects {
 
 template class _ListBase<KStringA>;
@@ -21,15 +24,24 @@ public:
 
     bool Add(const char* text, size_t length) {
         KStringA piece(text, length);
-        // An empty string needs no memory, so the list only has to find room for it.
-        if (!piece.IsOK() || !mPieces.Add(KStringA())) return false;
-        detail::Relocate(piece, mPieces.Data()[mPieces.Count() - 1]);
+        const int count = mPieces.Count();
+        if (!piece.IsOK() || (count == mPieces.Capacity() && !Grow())) return false;
+        // The slot past the count holds an empty string, which takes the piece's text.
+        mPieces.SetCount(count + 1);
+        detail::Relocate(piece, mPieces.Data()[count]);
         return true;
     }
 
     bool Done() { return mIsDone = true; }
 
 private:
+    /// As the list's `Add` grows.
+    bool Grow() {
+        const int count = mPieces.Count();
+        const i64 grown = std::min<i64>(2 * i64{count} + 2, std::numeric_limits<int>::max());
+        return mPieces.SetCapacity(static_cast<int>(grown)) && mPieces.Capacity() > count;
+    }
+
     _ArrayList<KStringA>& mPieces;
     const int mCount;
     bool mIsDone = false;
