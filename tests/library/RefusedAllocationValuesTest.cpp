@@ -161,6 +161,11 @@ TEST(RefusedAllocation, BuilderAddsWholePiecesOrNone) {
     SweepCall(NearlyFull<StringBuilder>, added(L"wide text"), state);
     SweepCall(NearlyFull<StringBuilder>, added("narrow text"), state);
     SweepCall(NearlyFull<StringBuilderA>, added(L"wide text"), state);
+    // Long enough that the conversions take blocks of their own.
+    const std::string longNarrow(300, 'n');
+    const std::wstring longWide(300, L'w');
+    SweepCall(NearlyFull<StringBuilder>, added(longNarrow.c_str()), state);
+    SweepCall(NearlyFull<StringBuilderA>, added(longWide.c_str()), state);
     SweepCall(
         NearlyFull<StringBuilderA>,
         [](StringBuilderA& builder) {
@@ -252,6 +257,15 @@ TEST(RefusedAllocation, Tokenizing) {
             return pieces;
         },
         [&](_ArrayList<KStringA>& pieces) { return TokenizeString(text, ";", pieces); },
+        StateOf<_ArrayList<KStringA>>);
+    // The text may be an element of the list, which moves when the list grows.
+    SweepCall(
+        [&] {
+            _ArrayList<KStringA> pieces;
+            pieces.Add(text);
+            return pieces;
+        },
+        [](_ArrayList<KStringA>& pieces) { return TokenizeString(pieces[0], ";", pieces); },
         StateOf<_ArrayList<KStringA>>);
     SweepCall([&] { return KString(std::wstring(3 * kLong, L'x').c_str()) + L" y " + L"zz"; },
               [](const KString& s) {

@@ -58,7 +58,10 @@ bool TokenizeString(const KStringA& text, const KStringA& delimiter,
         return detail::IndexOfAddress(&string, pieces.Data(), pieces.Count()) >= 0;
     };
     if (isPiece(text) || isPiece(delimiter)) {
-        const KStringA ownText = text, ownDelimiter = delimiter;
+        // NOLINTBEGIN(performance-unnecessary-copy-initialization): the elements may move
+        const KStringA ownText = text;
+        const KStringA ownDelimiter = delimiter;
+        // NOLINTEND(performance-unnecessary-copy-initialization)
         if (!detail::IsWholeCopy(ownText, text) || !ownDelimiter.IsOK()) return false;
         return TokenizeString(ownText, ownDelimiter, pieces);
     }
