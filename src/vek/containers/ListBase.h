@@ -113,7 +113,8 @@ public:
         return GrowAndAdd(value);
     }
 
-    /// False, and nothing changes, when `index` is outside the list's storage.
+    /// False, and nothing changes, when `index` is outside the list's storage or when there is no
+    /// memory for the copy.
     bool SetAt(int index, const T& value) {
         if (!HasSlot(index)) return false;
         if constexpr (detail::CopiedAside<T>) {
