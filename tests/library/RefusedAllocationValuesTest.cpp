@@ -128,6 +128,18 @@ TEST(RefusedAllocation, ValueStrings) {
             return replaced && whole(target, L"v" + expected.substr(2));
         },
         same);
+    SweepCall([] { return KString((std::wstring(kLong, L'l') + L"\n").c_str()); },
+              [](const KString& s) {
+                  const KString windows = s.ConvertToWindows();
+                  return windows.IsOK() && TextOf(windows) == std::wstring(kLong, L'l') + L"\r\n";
+              },
+              [](const KString& s) { return TextOf(s); });
+    SweepCall([] { return std::string(kLong, 'u') + "\xc3\xa9"; },
+              [](const std::string& utf8) {
+                  const KString wide = KString::FromUTF8(utf8.c_str());
+                  return wide.IsOK() && TextOf(wide) == std::wstring(kLong, L'u') + L"\u00e9";
+              },
+              [](const std::string& utf8) { return utf8; });
     SweepCall([] { return KStringA(std::string(kLong + 5, 'n').c_str()); },
               [](const KStringA& s) {
                   const KStringA copy = s;
@@ -298,6 +310,15 @@ TEST(RefusedAllocation, ListsOfStrings) {
         list, [&](ListOfStrings& l) { return l.SetAt(0, l[2]); }, state);
     SweepCall(
         list, [](ListOfStrings& l) { return l.SetCapacity(40); }, state);
+    // A copy of a list is whole, or empty when there is no memory for all of it.
+    SweepCall(
+        list,
+        [](const ListOfStrings& l) {
+            const ListOfStrings copy(l);
+            EXPECT_TRUE(copy.Count() == 0 || StateOf(copy) == StateOf(l)) << "a short copy";
+            return StateOf(copy) == StateOf(l);
+        },
+        state);
     SweepCall(
         list,
         [](const ListOfStrings& l) {
@@ -394,6 +415,24 @@ TEST(RefusedAllocation, Tables) {
         },
         tableState);
 
+    SweepCall(
+        table,
+        [&](const IntTable& t) {
+            IntTable out;
+            if (!t.CloneAndResize(30, out)) return false;
+            EXPECT_EQ(out.Count(), 30);
+            EXPECT_TRUE(std::equal(t.Array(), t.Array() + t.Count(), out.Array()));
+            return true;
+        },
+        tableState);
+    // The values past the old count are unset.
+    SweepCall(
+        table, [](IntTable& t) { return t.Count(t.Allocation() + 5); },
+        [](const IntTable& t) {
+            return std::tuple(std::vector<int>(t.Array(), t.Array() + 20), t.Count(),
+                              t.Allocation());
+        });
+
     const auto bits = [] { return BitArray(100, true); };
     const auto bitState = [](const BitArray& b) {
         std::string state;
@@ -423,6 +462,13 @@ TEST(RefusedAllocation, Tables) {
         setState);
     SweepCall(
         sets, [](ArrayOfSets& s) { return s.AssignInverse(3, s); }, setState);
+    const ArrayOfSets sourceSets = sets();
+    SweepCall([] { return ArrayOfSets(); },
+              [&](ArrayOfSets& target) {
+                  target = sourceSets;
+                  return setState(target) == setState(sourceSets);
+              },
+              setState);
 
     // A map cannot be copied, so it is filled where it is built.
     struct Map : StringToIntHash {
