@@ -261,6 +261,12 @@ TEST(RefusedAllocation, BuilderCopiesAreWholeOrNone) {
 }
 
 TEST(RefusedAllocation, Tokenizing) {
+    // A list that a failed call has grown keeps its room, so only its elements count here.
+    const auto elements = [](const _ArrayList<KStringA>& pieces) {
+        std::vector<std::string> texts;
+        for (const KStringA& piece : pieces) texts.push_back(TextOf(piece));
+        return texts;
+    };
     const KStringA text = (std::string(kLong, 'a') + ";" + std::string(kLong, 'b') + ";c").c_str();
     SweepCall(
         [] {
@@ -268,8 +274,7 @@ TEST(RefusedAllocation, Tokenizing) {
             pieces.Add("before");
             return pieces;
         },
-        [&](_ArrayList<KStringA>& pieces) { return TokenizeString(text, ";", pieces); },
-        StateOf<_ArrayList<KStringA>>);
+        [&](_ArrayList<KStringA>& pieces) { return TokenizeString(text, ";", pieces); }, elements);
     // The text may be an element of the list, which moves when the list grows.
     SweepCall(
         [&] {
@@ -278,7 +283,7 @@ TEST(RefusedAllocation, Tokenizing) {
             return pieces;
         },
         [](_ArrayList<KStringA>& pieces) { return TokenizeString(pieces[0], ";", pieces); },
-        StateOf<_ArrayList<KStringA>>);
+        elements);
     SweepCall([&] { return KString(std::wstring(3 * kLong, L'x').c_str()) + L" y " + L"zz"; },
               [](const KString& s) {
                   const KString token = s.GetToken(2, L" ");

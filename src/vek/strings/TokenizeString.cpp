@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace VEK::Objects {
 
@@ -10,8 +12,8 @@ template class _ArrayList<KStringA>;
 
 namespace {
 
-/// Appends each piece once it is made, by moving it into its slot, and takes them all out again
-/// unless every one of them went in.
+/// Makes each piece once, in the slot behind the last element, and takes them all out again unless
+/// every one of them went in.
 class Appender {
 public:
     explicit Appender(_ArrayList<KStringA>& pieces) : mPieces(pieces), mCount(pieces.Count()) {}
@@ -23,12 +25,22 @@ public:
     }
 
     bool Add(const char* text, size_t length) {
-        KStringA piece(text, length);
         const int count = mPieces.Count();
-        if (!piece.IsOK() || (count == mPieces.Capacity() && !Grow())) return false;
-        // The slot past the count holds an empty string, which takes the piece's text.
+        if (count == mPieces.Capacity() && !Grow()) return false;
+        // Every slot past the count holds a string, which gives way to the piece.
+        KStringA& slot = mPieces.Data()[count];
+        std::destroy_at(&slot);
+        try {
+            ::new (static_cast<void*>(&slot)) KStringA(text, length);
+        } catch (...) {
+            ::new (static_cast<void*>(&slot)) KStringA();
+            throw;
+        }
+        if (!slot.IsOK()) {
+            detail::Reset(slot);
+            return false;
+        }
         mPieces.SetCount(count + 1);
-        detail::Relocate(piece, mPieces.Data()[count]);
         return true;
     }
 
