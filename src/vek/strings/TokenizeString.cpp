@@ -1,6 +1,7 @@
 #include "vek/strings/TokenizeString.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -78,10 +79,17 @@ bool TokenizeString(const KStringA& text, const KStringA& delimiter,
         return TokenizeString(ownText, ownDelimiter, pieces);
     }
 
+    // As `Find` searches, up to a terminator, with the C library's search for one character where
+    // the delimiter reads as one.
+    const char* const needle = delimiter.Buffer();
+    const auto next = [&](size_t from) {
+        const char* const rest = text.Buffer() + std::min(from, text.GetLen());
+        return needle[1] == 0 ? std::strchr(rest, needle[0]) : std::strstr(rest, needle);
+    };
     Appender appender(pieces);
     size_t start = 0;
-    for (int found; (found = text.Find(delimiter, start)) >= 0;) {
-        const auto end = static_cast<size_t>(found);
+    for (const char* found; (found = next(start));) {
+        const auto end = static_cast<size_t>(found - text.Buffer());
         if (!appender.Add(text.Buffer() + start, end - start)) return false;
         start = end + delimiter.GetLen();
     }
