@@ -18,6 +18,7 @@
 #include "vek/strings/Intern.h"
 #include "vek/strings/KString.h"
 #include "vek/strings/StringBuilder.h"
+#include "vek/strings/TokenizeString.h"
 
 namespace VEK::Bench {
 namespace {
@@ -363,6 +364,114 @@ BENCHMARK(LibraryTemporaryName);
 
 const Goal kTemporaryName("a temporary name", "OurTemporaryName", Goal::kTimeAtMost, 1.5,
                           "LibraryTemporaryName");
+
+// Numbers in the narrow builder, and splitting texts.
+
+const std::vector<int> kNumbers = [] {
+    std::mt19937 random(2);
+    std::vector<int> numbers(1000);
+    for (int& number : numbers) number = static_cast<int>(random()) >> (random() % 31);
+    return numbers;
+}();
+
+void NarrowBuilderAddInt(benchmark::State& state) {
+    for (auto _ : state) {
+        StringBuilderA text;
+        for (const int number : kNumbers) text.Add(number);
+        benchmark::DoNotOptimize(text.Buffer());
+    }
+    state.SetItemsProcessed(state.iterations() * std::ssize(kNumbers));
+}
+BENCHMARK(NarrowBuilderAddInt);
+
+void StandardAppendToString(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string text;
+        text.reserve(256);
+        for (const int number : kNumbers) text += std::to_string(number);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::ssize(kNumbers));
+}
+BENCHMARK(StandardAppendToString);
+
+const Goal kAddInt("numbers in the narrow builder", "NarrowBuilderAddInt", Goal::kTimeAtMost, 1.5,
+                   "StandardAppendToString");
+
+/// Words of 2 to 90 characters, on both sides of a value string's inline room, split by ", ".
+std::wstring JoinedWords(const wchar_t* delimiter) {
+    std::wstring text;
+    for (const std::wstring& word : RandomWords(40, 2, 90)) text += word + delimiter;
+    return text;
+}
+
+const std::wstring kSpacedText = JoinedWords(L" ,");
+const std::string kSplitText = [] {
+    const std::wstring wide = JoinedWords(L";");
+    return std::string(wide.begin(), wide.end());
+}();
+
+void KStringGetToken(benchmark::State& state) {
+    const KString text = kSpacedText.c_str();
+    for (auto _ : state) {
+        for (int index = 0; index < 40; ++index) {
+            benchmark::DoNotOptimize(text.GetToken(index, L" ,").Buffer());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(KStringGetToken);
+
+void StandardGetToken(benchmark::State& state) {
+    const std::wstring& text = kSpacedText;
+    const auto token = [&](int index) {
+        size_t start = 0, end = 0;
+        for (int skipped = 0; skipped <= index; ++skipped) {
+            start = std::min(text.find_first_not_of(L" ,", end), text.size());
+            end = std::min(text.find_first_of(L" ,", start), text.size());
+        }
+        return text.substr(start, end - start);
+    };
+    for (auto _ : state) {
+        for (int index = 0; index < 40; ++index) benchmark::DoNotOptimize(token(index).data());
+    }
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(StandardGetToken);
+
+const Goal kGetToken("a token of a value string", "KStringGetToken", Goal::kTimeAtMost, 1.5,
+                     "StandardGetToken");
+
+void TokenizeValueString(benchmark::State& state) {
+    const KStringA text = kSplitText.c_str();
+    const KStringA delimiter = ";";
+    for (auto _ : state) {
+        _ArrayList<KStringA> pieces;
+        TokenizeString(text, delimiter, pieces);
+        benchmark::DoNotOptimize(pieces.Data());
+    }
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(TokenizeValueString);
+
+void TokenizeStandardString(benchmark::State& state) {
+    const std::string& text = kSplitText;
+    for (auto _ : state) {
+        std::vector<std::string> pieces;
+        size_t start = 0;
+        for (size_t found; (found = text.find(';', start)) != std::string::npos;) {
+            pieces.emplace_back(text, start, found - start);
+            start = found + 1;
+        }
+        if (start < text.size()) pieces.emplace_back(text, start);
+        benchmark::DoNotOptimize(pieces.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(TokenizeStandardString);
+
+const Goal kTokenize("splitting a value string", "TokenizeValueString", Goal::kTimeAtMost, 1.5,
+                     "TokenizeStandardString");
 
 }  // namespace
 }  // namespace VEK::Bench

@@ -42,6 +42,11 @@ TEST(Format, KnowsTheSizesOfNumbers) {
     sprintf_s(text, 80, "%I64d %I32x %Iu %llu %.16g", INT64_MIN, 255, size_t{1} << 32, 5ull, 0.1);
     EXPECT_STREQ(text, "-9223372036854775808 ff 4294967296 5 0.1");
     EXPECT_STREQ(ItoA(-42, text, 16), "-42");
+    EXPECT_STREQ(ItoA(INT_MIN, text, 12), "-2147483648");
+    std::snprintf(text, 80, "%i", INT_MAX);
+    EXPECT_STREQ(ItoA(INT_MAX, text + 20, 11), text);
+    text[0] = 'x';
+    EXPECT_STREQ(ItoA(INT_MIN, text, 11), "") << "no room for the terminator";
 }
 
 TEST(Format, FailsEmptyWhenTheTextDoesNotFit) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <tuple>
 
 #include "vek/core/ObjModel.h"
 #include "vek/memory/IMemoryAllocator.h"
@@ -134,6 +135,78 @@ void SweepAllocationFailures(Scenario&& scenario, Shortage shortage = Shortage::
             }
             EXPECT_EQ(allocator.LiveBlocks(), 0);
             if (allocator.Failures() == 0) break;
+        }
+    }
+}
+
+/// How a sweep of one call refuses memory: the `n`th request alone by null, every request from
+/// the `n`th on by null, or the `n`th alone by `std::bad_alloc`, as recovery ends.
+enum class Refusal { kNullOnce, kNullFromThen, kThrowOnce };
+
+inline constexpr Refusal kRefusals[] = {Refusal::kNullOnce, Refusal::kNullFromThen,
+                                        Refusal::kThrowOnce};
+
+inline const char* NameOf(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::kNullOnce: return "null once";
+        case Refusal::kNullFromThen: return "null from then on";
+        case Refusal::kThrowOnce: return "std::bad_alloc once";
+    }
+    return "";
+}
+
+/// Makes `allocator` refuse its `n`th request from now as `refusal` says.
+inline void Arm(TestAllocator& allocator, Refusal refusal, int n) {
+    switch (refusal) {
+        case Refusal::kNullOnce: allocator.FailNth(n); break;
+        case Refusal::kNullFromThen: allocator.FailFrom(n); break;
+        case Refusal::kThrowOnce: allocator.FailNth(n, Failure::kThrow); break;
+    }
+}
+
+/// Sweeps one call on one object. `make()` builds the object, `call(object)` answers whether the
+/// call did its work (it may let `std::bad_alloc` pass), and `state(object)` gives what a caller
+/// can see of it, as a value that compares and prints.
+///
+/// For k = 1, 2, ... the kth allocation of the call is refused, in each way, until the call makes
+/// no further allocation. A call that answers its failure must leave the object as a fresh one is
+/// before the call; one that answers success must leave it as the call leaves a fresh one with
+/// plenty of memory. Afterwards, with memory again, the call must work once more on the object as
+/// on a fresh one, and once the object is gone no block of the run may be left.
+template <class Make, class Call, class State>
+void SweepCall(Make make, Call call, State state) {
+    const auto [before, once, twice] = [&] {
+        auto object = make();
+        auto first = state(object);
+        EXPECT_TRUE(call(object)) << "the call fails with plenty of memory";
+        auto second = state(object);
+        EXPECT_TRUE(call(object)) << "the call fails a second time with plenty of memory";
+        return std::tuple(first, second, state(object));
+    }();
+    for (const Refusal refusal : kRefusals) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << ", " << NameOf(refusal));
+            TestAllocator allocator;
+            {
+                auto object = make();
+                Arm(allocator, refusal, n);
+                bool done = false;
+                try {
+                    done = call(object);
+                } catch (const std::bad_alloc&) {
+                    EXPECT_GT(allocator.Failures(), 0) << "std::bad_alloc without a failure";
+                }
+                allocator.StopFailing();
+                if (allocator.Failures() == 0) {
+                    EXPECT_TRUE(done) << "a failure without a refusal";
+                    break;
+                }
+                EXPECT_EQ(state(object), done ? once : before)
+                    << (done ? "the call answered success" : "the call answered its failure");
+                EXPECT_TRUE(call(object)) << "the object does not work afterwards";
+                EXPECT_EQ(state(object), done ? twice : once) << "afterwards";
+            }
+            EXPECT_EQ(allocator.LiveBlocks(), 0);
         }
     }
 }

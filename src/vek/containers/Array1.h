@@ -21,8 +21,11 @@ public:
     explicit _Array1(int size) { InitCapacity(size); }
     explicit _Array1(const _Array1* other) : mItems(other ? &other->mItems : nullptr) {}
 
-    /// The copy is always an `_Array1`, whatever class this array has.
-    IClone* Clone() const override { return New<_Array1>(this); }
+    /// The copy is always an `_Array1`, whatever class this array has. Null unless it is whole.
+    IClone* Clone() const override {
+        Owned<_Array1> clone(New<_Array1>(this));
+        return clone && clone->Count() == Count() ? clone.release() : nullptr;
+    }
 
     int Count() const { return mItems.Count(); }
     int Capacity() const { return Count(); }

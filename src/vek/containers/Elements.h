@@ -68,6 +68,24 @@ void Relocate(T& from, T& to) {
     }
 }
 
+/// Whether a type has a `RelocateElement`: its assignment allocates, so a list copies a value
+/// aside and moves the whole copy into its slot.
+template <class T>
+concept CopiedAside = requires(T& from, T& to) {
+    RelocateElement(from, to);
+};
+
+/// Whether `copy` holds all of `source`. A value string without memory for its text is invalid,
+/// while a copy of an invalid one is as whole as it can be.
+template <class T>
+bool IsWholeCopy(const T& copy, const T& source) {
+    if constexpr (requires { source.IsOK(); }) {
+        return copy.IsOK() || !source.IsOK();
+    } else {
+        return true;
+    }
+}
+
 /// The same for `count` elements. The two ranges may overlap, but do not start at the same slot.
 template <class T>
 void Relocate(T* from, int count, T* to) {

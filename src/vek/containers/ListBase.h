@@ -16,7 +16,8 @@ namespace VEK::Objects {
 ///
 /// A full list grows to twice its count plus two, and never shrinks by itself. Every slot holds a
 /// constructed element, also past the count. A call that cannot get memory answers false, or lets
-/// `std::bad_alloc` pass, with the list as it was. Moving a list copies it.
+/// `std::bad_alloc` pass, with the list as it was: an element whose copy allocates, such as a value
+/// string, is copied aside first and goes in only when the copy is whole. Moving a list copies it.
 template <class T, class L = NoLifetime<T>>
 class VEK_API _ListBase : public IClone, public HeapOperators, protected detail::ItemEquality {
 public:
@@ -29,7 +30,7 @@ public:
     /// An empty list with room for `capacity` elements, or with none when there is no memory.
     explicit _ListBase(int capacity) { _ListBase::SetCapacity(capacity); }
 
-    /// A copy has its source's capacity. It is empty when there is no memory for that.
+    /// A copy has its source's capacity. It is empty when there is no memory for all of it.
     _ListBase(const _ListBase& other) : _ListBase(&other) {}
     explicit _ListBase(const _ListBase* other) : _ListBase(other ? other->mCapacity : 0) {
         if (other && mCapacity == other->mCapacity) StoreAll(*other);
@@ -48,8 +49,11 @@ public:
         return *this;
     }
 
-    /// The copy is always a `_ListBase`, whatever class this list has.
-    IClone* Clone() const override { return New<_ListBase>(*this); }
+    /// The copy is always a `_ListBase`, whatever class this list has. Null unless it is whole.
+    IClone* Clone() const override {
+        Owned<_ListBase> clone(New<_ListBase>(*this));
+        return clone && clone->IsCopyOf(*this) ? clone.release() : nullptr;
+    }
 
     /// Moves to an array of exactly `capacity` slots, dropping the elements that do not fit.
     /// A negative capacity is refused.
@@ -87,7 +91,13 @@ public:
 
     /// Appends `value`, which may be an element of this list.
     bool Add(const T& value) {
-        if constexpr (kAddsACopy) {
+        if constexpr (detail::CopiedAside<T>) {
+            T copy = value;
+            if (!detail::IsWholeCopy(copy, value)) return false;
+            if (mCount >= mCapacity && !Grow(value)) return false;
+            RelocateLast(copy);
+            return true;
+        } else if constexpr (kAddsACopy) {
             // The copy stays where it is when the list grows. Growth is inline: a local list
             // whose class the compiler knows then never leaves the caller.
             const T copy = value;
@@ -103,10 +113,17 @@ public:
         return GrowAndAdd(value);
     }
 
-    /// False, and nothing changes, when `index` is outside the list's storage.
+    /// False, and nothing changes, when `index` is outside the list's storage or when there is no
+    /// memory for the copy.
     bool SetAt(int index, const T& value) {
         if (!HasSlot(index)) return false;
-        L::Replace(mData[index], value);
+        if constexpr (detail::CopiedAside<T>) {
+            T copy = value;
+            if (!detail::IsWholeCopy(copy, value)) return false;
+            detail::Relocate(copy, mData[index]);
+        } else {
+            L::Replace(mData[index], value);
+        }
         return true;
     }
 
@@ -142,6 +159,12 @@ protected:
         return own >= 0 ? Data() + own : std::addressof(value);
     }
 
+    /// Moves `value` behind the last element, into room that there is; nothing is allocated.
+    void RelocateLast(T& value) {
+        detail::Relocate(value, mData[mCount]);
+        ++mCount;
+    }
+
     /// Ends a removal that has moved `removed` out of the list and left the last slot vacant. The
     /// policy hears of it only when the list is whole again.
     void FinishRemoval(T& removed) {
@@ -161,13 +184,29 @@ private:
         mCount = index + 1;
     }
 
+    /// Copies the elements of `other` into an empty list with room for them; a list whose
+    /// elements cannot all be copied is left empty.
     void StoreAll(const _ListBase& other) {
         if constexpr (detail::kIsPlain<T> && !L::kHoldsReferences) {
             std::copy(other.begin(), other.end(), Data());
             mCount = other.mCount;
+        } else if constexpr (detail::CopiedAside<T>) {
+            try {
+                for (const T& value : other) {
+                    if (!Add(value)) return Clear();
+                }
+            } catch (...) {
+                Clear();
+                throw;
+            }
         } else {
             for (const T& value : other) StoreLast(value);
         }
+    }
+
+    /// Whether this list holds a whole copy of `other`.
+    bool IsCopyOf(const _ListBase& other) const {
+        return mCapacity == other.mCapacity && mCount == other.mCount;
     }
 
     /// Makes room for one more element. A `SetCapacity` of a derived class may answer true without

@@ -20,8 +20,13 @@ public:
     /// A copy with its source's capacity. It is empty when there is no memory for that.
     explicit _Stack(const _Stack* other) : mItems(other ? &other->mItems : nullptr) {}
 
-    /// The copy is always a `_Stack`, whatever class this stack has.
-    IClone* Clone() const override { return New<_Stack>(this); }
+    /// The copy is always a `_Stack`, whatever class this stack has. Null unless it is whole.
+    IClone* Clone() const override {
+        Owned<_Stack> clone(New<_Stack>(this));
+        return clone && clone->Capacity() == Capacity() && clone->Count() == Count()
+                   ? clone.release()
+                   : nullptr;
+    }
 
     /// Always null: a stack gives no iterator.
     virtual IIterator* GetIterator() const { return nullptr; }

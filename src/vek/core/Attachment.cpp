@@ -12,10 +12,13 @@ namespace VEK::Objects {
 
 namespace {
 
-IDelete* CloneOwnedValue(const IDelete* value) {
+/// The clone of an owned value for a new node to own, or null. `isShort` tells a value that is an
+/// `IClone` and got no clone.
+IDelete* CloneOwnedValue(const IDelete* value, bool& isShort) {
     const auto* const cloneable = dynamic_cast<const IClone*>(value);
     if (!cloneable) return nullptr;
     IClone* const clone = cloneable->Clone();
+    isShort = !clone;
     auto* const ownable = dynamic_cast<IDelete*>(clone);
     if (!ownable) delete clone;
     return ownable;
@@ -57,7 +60,13 @@ Attachment* Attachment::Clone() const {
     switch (DataType()) {
         case kNone: clone->VoidData(nullptr); break;
         case kRefCounted: clone->RefCountedData(RefCountedData()); break;
-        case kIDelete: clone->IDeleteData(CloneOwnedValue(IDeleteData())); break;
+        case kIDelete: {
+            bool isShort = false;
+            IDelete* const value = CloneOwnedValue(IDeleteData(), isShort);
+            if (isShort) return nullptr;
+            clone->IDeleteData(value);
+            break;
+        }
         case kVoid: clone->VoidData(mData); break;
     }
     return clone.release();

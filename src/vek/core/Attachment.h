@@ -60,7 +60,8 @@ public:
     void DeleteList();
 
     /// An unlinked node with the same token and value, or null when there is no memory. An owned
-    /// value cannot be shared: the new node owns its clone where it is an `IClone`, else nothing.
+    /// value cannot be shared: the new node owns its clone where it is an `IClone`, else nothing;
+    /// a value whose `Clone` answers null gives null.
     [[nodiscard]] Attachment* Clone() const;
 
 protected:

@@ -1,5 +1,7 @@
 #include "vek/core/ClassFactory.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "vek/containers/HashMap.h"
@@ -151,10 +153,22 @@ IClone* ClassFactory::Create(const KString& name) const { return Create(Intern(&
 int ClassFactory::ClassList(const UString* category, const UString* type,
                             ListOfPUStrings* names) const {
     if (!names) return 0;
-    names->Clear();
-    if (!category) return 0;
+    const auto isListed = [&](const FactoryPrototype& entry) {
+        return entry.category == category && (!type || entry.type == type);
+    };
+    int count = 0;
     for (int index = 0; const FactoryPrototype* const entry = (*this)[index]; ++index) {
-        if (entry->category == category && (!type || entry->type == type)) names->Add(entry->name);
+        if (category && isListed(*entry)) ++count;
+    }
+    // The room that appending one name after another would give, taken before anything changes.
+    constexpr i64 kLargestCount = std::numeric_limits<int>::max();
+    i64 capacity = names->Capacity();
+    while (capacity < count) capacity = std::min<i64>(2 * capacity + 2, kLargestCount);
+    if (capacity > names->Capacity() && !names->SetCapacity(static_cast<int>(capacity))) return -1;
+    if (names->Capacity() < count) return -1;
+    names->Clear();
+    for (int index = 0; const FactoryPrototype* const entry = (*this)[index]; ++index) {
+        if (category && isListed(*entry)) names->Add(entry->name);
     }
     return names->Count();
 }

@@ -69,7 +69,8 @@ public:
     [[nodiscard]] IClone* Create(const KString& name) const;
 
     /// Replaces the contents of `names` by the names in a category and answers how many they are.
-    /// A null `type` stands for every type.
+    /// A null `type` stands for every type. -1, with `names` as it was, when there is no memory
+    /// for them all.
     int ClassList(const UString* category, const UString* type, ListOfPUStrings* names) const;
     int ClassList(const UString* category, ListOfPUStrings* names) const;
 

@@ -1,6 +1,7 @@
 #include "vek/os/Format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cwchar>
@@ -108,7 +109,10 @@ int fprintf(std::FILE* stream, const char* format, ...) {
 }
 
 char* ItoA(int value, char* buffer, size_t size) {
-    sprintf_s(buffer, size, "%i", value);
+    // As "%i" writes it, with nothing to parse: an int has at most 11 characters.
+    if (!buffer || size == 0) return buffer;
+    const auto [end, error] = std::to_chars(buffer, buffer + std::min<size_t>(size - 1, 11), value);
+    *(error == std::errc() ? end : buffer) = 0;
     return buffer;
 }
 

@@ -36,13 +36,23 @@ private:
     T mText[kSize] = {};
 };
 
-/// Takes the next token off `rest`; empty when none is left.
+/// Takes the next token off `rest`; empty when none is left. A set of delimiters is short, so
+/// each character is compared with each delimiter in place.
 template <class View>
 View NextToken(View& rest, View delimiters) {
-    rest.remove_prefix(std::min(rest.find_first_not_of(delimiters), rest.size()));
-    const View token = rest.substr(0, rest.find_first_of(delimiters));
-    rest.remove_prefix(token.size());
-    return token;
+    const auto isDelimiter = [&](auto ch) {
+        for (const auto delimiter : delimiters) {
+            if (ch == delimiter) return true;
+        }
+        return false;
+    };
+    const auto* const end = rest.data() + rest.size();
+    const auto* start = rest.data();
+    while (start != end && isDelimiter(*start)) ++start;
+    const auto* stop = start;
+    while (stop != end && !isDelimiter(*stop)) ++stop;
+    rest = View(stop, static_cast<size_t>(end - stop));
+    return View(start, static_cast<size_t>(stop - start));
 }
 
 }  // namespace
@@ -430,13 +440,22 @@ int BasicKString<T>::GetTokenCount(const T* delimiters) const {
 
 template <class T>
 auto BasicKString<T>::GetToken(int index, const T* delimiters) const -> String {
-    if (index < 0 || index >= GetTokenCount(delimiters)) return String();
-
+    if (index < 0) return String();
     const View set = detail::OrEmpty(delimiters);
-    View rest = mBuffer;
-    for (int skipped = 0; skipped < index; ++skipped) NextToken(rest, set);
-    const View token = NextToken(rest, set);
-    return token.empty() ? Invalid() : String(token.data(), token.size());
+    View rest = Text();
+    View token;
+    for (int skipped = 0; skipped <= index; ++skipped) {
+        token = NextToken(rest, set);
+        if (token.empty()) return String();
+    }
+    // A terminator is never a delimiter, so the first one before the token's end cuts the token
+    // short, or hides it when it lies in front of it.
+    const View upToToken(mBuffer, static_cast<size_t>(token.data() + token.size() - mBuffer));
+    const size_t terminator = upToToken.find(T(0));
+    if (terminator == View::npos) return String(token.data(), token.size());
+    const T* const end = mBuffer + terminator;
+    if (end <= token.data()) return Invalid();
+    return String(token.data(), static_cast<size_t>(end - token.data()));
 }
 
 // Searching and replacing

@@ -1,7 +1,11 @@
 #include "vek/strings/StringBuilder.h"
 
 #include <algorithm>
+#include <charconv>
+#include <concepts>
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "vek/core/ObjModel.h"
 #include "vek/strings/ConvertedText.h"
@@ -23,14 +27,61 @@ int BasicStringBuilder<T>::ToString(T* out, int size) const {
     return mLength;
 }
 
+namespace {
+
+/// The text of a number as `KString` writes it, on the stack.
+template <class T>
+class Digits {
+public:
+    explicit Digits(std::integral auto value) { Format(value); }
+    explicit Digits(float value) { Format(value, std::chars_format::fixed, 6); }
+
+    std::basic_string_view<T> Text() const { return {mText, mLength}; }
+
+private:
+    /// The longest is the most negative float: a sign, 39 digits, a point and six decimals.
+    static constexpr size_t kSize = 48;
+
+    void Format(auto... arguments) {
+        if constexpr (std::is_same_v<T, char>) {
+            mLength =
+                static_cast<size_t>(std::to_chars(mText, mText + kSize, arguments...).ptr - mText);
+        } else {
+            char digits[kSize];
+            char* const end = std::to_chars(digits, digits + kSize, arguments...).ptr;
+            mLength = static_cast<size_t>(std::copy(digits, end, mText) - mText);
+        }
+    }
+
+    T mText[kSize];
+    size_t mLength = 0;
+};
+
+}  // namespace
+
+template <class T>
+bool BasicStringBuilder<T>::AppendNumber(int value) {
+    return Append(Digits<T>(value).Text());
+}
+
+template <class T>
+bool BasicStringBuilder<T>::AppendNumber(unsigned value) {
+    return Append(Digits<T>(value).Text());
+}
+
+template <class T>
+bool BasicStringBuilder<T>::AppendNumber(float value) {
+    return Append(Digits<T>(value).Text());
+}
+
 template <class T>
 void BasicStringBuilder<T>::Add(int value) {
-    Append(KStringOf<T>(value).Buffer());
+    AppendNumber(value);
 }
 
 template <class T>
 void BasicStringBuilder<T>::Add(float value) {
-    Append(KStringOf<T>(value).Buffer());
+    AppendNumber(value);
 }
 
 template <class T>
@@ -55,18 +106,35 @@ void BasicStringBuilder<T>::MoveToBlock(int capacity) {
 }
 
 template <class T>
-void BasicStringBuilder<T>::GrowAndStore(View piece) {
+bool BasicStringBuilder<T>::GrowAndStore(View piece) {
     constexpr i64 kLargestCapacity = std::numeric_limits<int>::max();
     const i64 needed = mLength + static_cast<i64>(piece.size());
-    if (needed >= kLargestCapacity) return;
+    if (needed >= kLargestCapacity) return false;
     const i64 doubled = 2 * std::max<i64>(mCapacity, kIsWide ? needed + 1 : needed);
     const auto capacity = static_cast<int>(std::min(doubled, kLargestCapacity));
 
     OwnedArray<T> block(NewArray<T>(static_cast<size_t>(capacity)));
-    if (!block) return;
+    if (!block) return false;
     // The old block outlives the copy, since the piece may lie in it.
     Exchange(block, capacity);
     Store(piece);
+    return true;
+}
+
+template <class T>
+bool BasicStringBuilder<T>::Replace(View text) {
+    // With no length, a new block takes none of the old text, and the old text stays whole in its
+    // block until the new one is had.
+    const int length = std::exchange(mLength, 0);
+    bool isReplaced = false;
+    try {
+        isReplaced = Append(text);
+    } catch (...) {
+        mLength = length;
+        throw;
+    }
+    if (!isReplaced) mLength = length;
+    return isReplaced;
 }
 
 template class BasicStringBuilder<wchar_t>;
@@ -74,13 +142,12 @@ template class BasicStringBuilder<char>;
 
 // The wide builder
 
-StringBuilder::StringBuilder(const StringBuilder& other) : StringBuilder() { *this = other; }
+StringBuilder::StringBuilder(const StringBuilder& other) : StringBuilder() {
+    if (!Replace({other.Buffer(), static_cast<size_t>(other.Count())})) throw std::bad_alloc();
+}
 
 StringBuilder& StringBuilder::operator=(const StringBuilder& other) {
-    if (this != &other) {
-        Clear();
-        Add(other.Buffer(), 0, other.Count());
-    }
+    if (this != &other) Replace({other.Buffer(), static_cast<size_t>(other.Count())});
     return *this;
 }
 
@@ -106,14 +173,11 @@ void StringBuilder::Add(const char* text) {
 // The narrow builder
 
 StringBuilderA::StringBuilderA(const StringBuilderA& other) : StringBuilderA(other.Capacity()) {
-    Add(other);
+    if (Capacity() != other.Capacity() || !Replace(other.Buffer())) throw std::bad_alloc();
 }
 
 StringBuilderA& StringBuilderA::operator=(const StringBuilderA& other) {
-    if (this != &other) {
-        Clear();
-        Add(other);
-    }
+    if (this != &other) Replace(other.Buffer());
     return *this;
 }
 
@@ -140,17 +204,25 @@ void StringBuilderA::Add(const char* a, const char* b, const char* c, const char
         piece.length = View(piece.text).size();
         piece.ownStart = detail::IndexOfAddress(piece.text, Buffer(), Capacity());
     }
-    for (const auto& [text, length, ownStart] : pieces) {
-        if (text) Append({ownStart >= 0 ? Buffer() + ownStart : text, length});
-    }
+    AppendWhole([&] {
+        for (const auto& [text, length, ownStart] : pieces) {
+            if (text && !Append({ownStart >= 0 ? Buffer() + ownStart : text, length})) return false;
+        }
+        return true;
+    });
 }
 
 void StringBuilderA::Add(const UStringA* a, const UStringA* b, const UStringA* c,
                          const UStringA* d) {
-    for (const UStringA* text : {a, b, c, d}) Add(text);
+    AppendWhole([&] {
+        for (const UStringA* text : {a, b, c, d}) {
+            if (text && !Append(text->Buffer())) return false;
+        }
+        return true;
+    });
 }
 
-void StringBuilderA::Add(unsigned value) { Add(KStringA(value).Buffer()); }
+void StringBuilderA::Add(unsigned value) { AppendNumber(value); }
 
 void StringBuilderA::Add(const wchar_t* text) { Add(WideToNarrowText(text).Text()); }
 

@@ -26,7 +26,9 @@ struct _Box2 {
 /// about doubles when it is full.
 ///
 /// A null pointer adds nothing, and neither does a piece for which there is no memory; the text so
-/// far is kept. A piece may be a part of the builder's own text. Numbers read as in `KString`.
+/// far is kept. A piece of several parts, such as a vector or five texts, goes in whole or not at
+/// all, also when `std::bad_alloc` passes. A piece may be a part of the builder's own text. Numbers
+/// read as in `KString`.
 template <class T>
 class VEK_API BasicStringBuilder : public HeapOperators {
     static constexpr bool kIsWide = std::is_same_v<T, wchar_t>;
@@ -85,24 +87,50 @@ protected:
     BasicStringBuilder& operator=(const BasicStringBuilder&) = delete;
     ~BasicStringBuilder() = default;
 
-    void Append(View piece) {
+    /// False, and nothing changes, when there is no memory for the piece.
+    bool Append(View piece) {
         if (piece.size() + kReserve <= static_cast<size_t>(mCapacity - mLength)) {
             Store(piece);
-        } else {
-            GrowAndStore(piece);
+            return true;
+        }
+        return GrowAndStore(piece);
+    }
+
+    /// Runs `appendParts`, which answers whether every part went in, and cuts the text back to
+    /// what it was unless they all did.
+    template <class AppendParts>
+    void AppendWhole(AppendParts appendParts) {
+        const int length = mLength;
+        try {
+            if (!appendParts()) Cut(length);
+        } catch (...) {
+            Cut(length);
+            throw;
         }
     }
+
+    /// Makes the text `text`, which is not in this builder, as `Clear` and `Append` would. The
+    /// text stays as it was when there is no memory for the new one.
+    bool Replace(View text);
 
     /// The values, separated by commas, between a pair of brackets.
     template <class Number>
     void AddTuple(const char* brackets, std::initializer_list<Number> values) {
-        Append(Pair(brackets[0], ' '));
-        size_t remaining = values.size();
-        for (const Number value : values) {
-            Add(value);
-            Append(--remaining > 0 ? Pair(',', ' ') : Pair(' ', brackets[1]));
-        }
+        AppendWhole([&] {
+            if (!Append(Pair(brackets[0], ' '))) return false;
+            size_t remaining = values.size();
+            for (const Number value : values) {
+                if (!AppendNumber(value)) return false;
+                if (!Append(--remaining > 0 ? Pair(',', ' ') : Pair(' ', brackets[1])))
+                    return false;
+            }
+            return true;
+        });
     }
+
+    bool AppendNumber(int value);
+    bool AppendNumber(unsigned value);
+    bool AppendNumber(float value);
 
     void Cut(int length) {
         mLength = length;
@@ -132,7 +160,7 @@ private:
         end[piece.size()] = 0;
     }
 
-    void GrowAndStore(View piece);
+    bool GrowAndStore(View piece);
     /// Copies the text into `block` and takes it in exchange for the block that held the text.
     void Exchange(OwnedArray<T>& block, int capacity);
 
@@ -148,7 +176,9 @@ class VEK_API StringBuilder : public BasicStringBuilder<wchar_t> {
 public:
     StringBuilder() = default;
     explicit StringBuilder(int capacity) { SetCapacity(capacity); }
+    /// Throws `std::bad_alloc` when there is no memory for the whole text.
     StringBuilder(const StringBuilder& other);
+    /// Keeps the text as it was when there is no memory for the new one.
     StringBuilder& operator=(const StringBuilder& other);
 
     /// Counts as 256 at least. Grows the buffer or cuts the text to fit; never shrinks the buffer.
@@ -169,7 +199,9 @@ class VEK_API StringBuilderA : public BasicStringBuilder<char> {
 public:
     StringBuilderA() : StringBuilderA(kDefaultCapacity) {}
     explicit StringBuilderA(int capacity) { SetCapacity(capacity); }
+    /// Throws `std::bad_alloc` when there is no memory for the source's capacity and whole text.
     StringBuilderA(const StringBuilderA& other);
+    /// Keeps the text as it was when there is no memory for the new one.
     StringBuilderA& operator=(const StringBuilderA& other);
 
     /// Moves to a block of exactly this size, cutting the text to fit. Below 1 it does nothing.
