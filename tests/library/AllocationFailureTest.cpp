@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "library/Exercise.h"
-#include "support/ErrorLog.h"
 #include "support/FreshLibrary.h"
 #include "support/MeshChecks.h"
 #include "support/Tessellated.h"
@@ -19,19 +18,6 @@ namespace VEK::Objects {
 namespace {
 
 using namespace Testing;
-
-void SweepBothShortages(auto scenario) {
-    const ErrorLog expectedReports;
-    for (const Shortage shortage : {Shortage::kPassing, Shortage::kLasting}) {
-        SweepAllocationFailures(scenario, shortage);
-    }
-}
-
-/// What `step` answers while no allocation fails, also in the middle of a sweep.
-auto WithPlentyOfMemory(auto step) {
-    const TestAllocator plenty;
-    return step();
-}
 
 void IgnoringBadAlloc(auto step) {
     try {

@@ -33,20 +33,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StrEq;
 
-void SweepBothShortages(auto scenario) {
-    const ErrorLog expectedReports;
-    for (const Shortage shortage : {Shortage::kPassing, Shortage::kLasting}) {
-        SCOPED_TRACE(shortage == Shortage::kPassing ? "one failure" : "failures from then on");
-        SweepAllocationFailures(scenario, shortage);
-    }
-}
-
-/// What `step` answers while no allocation fails, also in the middle of a sweep.
-auto WithPlentyOfMemory(auto step) {
-    const TestAllocator plenty;
-    return step();
-}
-
 /// Whether `step` returned, rather than letting `std::bad_alloc` pass.
 bool Returns(auto step) {
     try {

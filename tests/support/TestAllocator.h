@@ -7,6 +7,7 @@
 #include <new>
 #include <tuple>
 
+#include "support/ErrorLog.h"
 #include "vek/core/ObjModel.h"
 #include "vek/memory/IMemoryAllocator.h"
 
@@ -137,6 +138,24 @@ void SweepAllocationFailures(Scenario&& scenario, Shortage shortage = Shortage::
             if (allocator.Failures() == 0) break;
         }
     }
+}
+
+/// Sweeps `scenario` with one failing allocation, then with failures from then on. The reports
+/// that the failures cause are expected, and kept from the other tests.
+template <class Scenario>
+void SweepBothShortages(Scenario&& scenario) {
+    const ErrorLog expectedReports;
+    for (const Shortage shortage : {Shortage::kPassing, Shortage::kLasting}) {
+        SCOPED_TRACE(shortage == Shortage::kPassing ? "one failure" : "failures from then on");
+        SweepAllocationFailures(scenario, shortage);
+    }
+}
+
+/// What `step` answers while no allocation fails, also in the middle of a sweep.
+template <class Step>
+auto WithPlentyOfMemory(Step&& step) {
+    const TestAllocator plenty;
+    return step();
 }
 
 /// How a sweep of one call refuses memory: the `n`th request alone by null, every request from
