@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/BuiltLocales.h"
@@ -39,16 +40,59 @@ using Objects::Testing::MemoryFaultTrap;
 
 constexpr size_t kFailed = static_cast<size_t>(-1);
 
+/// The charmaps scanned in every build, through 3-byte arrays too, among them those in which the
+/// conversions once faulted, hung or lost characters.
 const std::vector<std::string> kCharmaps = {
     "GB18030",        "EUC-KR", "EUC-TW",     "BIG5-HKSCS", "EUC-JISX0213",
     "SHIFT_JISX0213", "CP949",  "TCVN5712-1", "EUC-JP",     "SHIFT_JIS"};
 
-/// Every 1- and 2-byte array with no zero byte, and a fixed sample of 3-byte ones, among them
-/// the arrays that once made the conversions fault, hang or lose characters. Under a sanitizer,
-/// which is many times slower, a fixed part of them.
-std::vector<std::string> Arrays() {
+// clang-format off
+/// Every other charmap that the C library ships, scanned through every 1- and 2-byte array where
+/// no sanitizer, which is many times slower, slows the scan. Left out: UTF-8, as the system's own
+/// C.UTF-8 is scanned; and those of which `localedef` makes no locale, even told to go on after
+/// errors, as they lack a character that every locale must have: BRF and ISO_11548-1 the space;
+/// ISO_8859-1,GL, JIS_C6220-1969-JP, JIS_C6229-1984-A, JIS_C6229-1984-HAND and JIS_C6229-1984-KANA
+/// a space at the space's place; EBCDIC-IS-FRISS, INIS-8, ISO_10646, ISO_5427-EXT, ISO_5428,
+/// JIS_C6229-1984-B-ADD, JIS_C6229-1984-HAND-ADD, NATS-DANO-ADD and NATS-SEFI-ADD the digits;
+/// EBCDIC-PT and MAC-CENTRALEUROPE, whose heads `localedef` cannot read, the digits too. Left out
+/// too, as the C library loads no locale named for them: IBM1162 and SAMI-WS2, whose charmaps
+/// name another code set (IBM1133 and WIN-SAMI-2).
+const std::vector<std::string> kMoreCharmaps = {
+    "ANSI_X3.110-1983", "ANSI_X3.4-1968", "ARMSCII-8", "ASMO_449", "BIG5", "BS_4730", "BS_VIEWDATA",
+    "CP10007", "CP1125", "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255", "CP1256",
+    "CP1257", "CP1258", "CP737", "CP770", "CP771", "CP772", "CP773", "CP774", "CP775",
+    "CSA_Z243.4-1985-1", "CSA_Z243.4-1985-2", "CSA_Z243.4-1985-GR", "CSN_369103", "CWI", "DEC-MCS",
+    "DIN_66003", "DS_2089", "EBCDIC-AT-DE", "EBCDIC-AT-DE-A", "EBCDIC-CA-FR", "EBCDIC-DK-NO",
+    "EBCDIC-DK-NO-A", "EBCDIC-ES", "EBCDIC-ES-A", "EBCDIC-ES-S", "EBCDIC-FI-SE", "EBCDIC-FI-SE-A",
+    "EBCDIC-FR", "EBCDIC-IT", "EBCDIC-UK", "EBCDIC-US", "ECMA-CYRILLIC", "ES", "ES2", "EUC-JP-MS",
+    "GB2312", "GBK", "GB_1988-80", "GEORGIAN-ACADEMY", "GEORGIAN-PS", "GOST_19768-74",
+    "GREEK-CCITT", "GREEK7", "GREEK7-OLD", "HP-GREEK8", "HP-ROMAN8", "HP-ROMAN9", "HP-THAI8",
+    "HP-TURKISH8", "IBM037", "IBM038", "IBM1004", "IBM1026", "IBM1047", "IBM1124", "IBM1129",
+    "IBM1132", "IBM1133", "IBM1160", "IBM1161", "IBM1163", "IBM1164", "IBM256", "IBM273", "IBM274",
+    "IBM275", "IBM277", "IBM278", "IBM280", "IBM281", "IBM284", "IBM285", "IBM290", "IBM297",
+    "IBM420", "IBM423", "IBM424", "IBM437", "IBM500", "IBM850", "IBM851", "IBM852", "IBM855",
+    "IBM856", "IBM857", "IBM858", "IBM860", "IBM861", "IBM862", "IBM863", "IBM864", "IBM865",
+    "IBM866", "IBM866NAV", "IBM868", "IBM869", "IBM870", "IBM871", "IBM874", "IBM875", "IBM880",
+    "IBM891", "IBM903", "IBM904", "IBM905", "IBM918", "IBM922", "IEC_P27-1", "INIS",
+    "INIS-CYRILLIC", "INVARIANT", "ISIRI-3342", "ISO-8859-1", "ISO-8859-10", "ISO-8859-11",
+    "ISO-8859-13", "ISO-8859-14", "ISO-8859-15", "ISO-8859-16", "ISO-8859-2", "ISO-8859-3",
+    "ISO-8859-4", "ISO-8859-5", "ISO-8859-6", "ISO-8859-7", "ISO-8859-8", "ISO-8859-9",
+    "ISO-8859-9E", "ISO-IR-197", "ISO-IR-209", "ISO-IR-90", "ISO_10367-BOX", "ISO_2033-1983",
+    "ISO_5427", "ISO_646.BASIC", "ISO_646.IRV", "ISO_6937", "ISO_6937-2-25", "ISO_6937-2-ADD",
+    "ISO_8859-SUPP", "IT", "JIS_C6220-1969-RO", "JIS_C6229-1984-B", "JIS_X0201", "JOHAB",
+    "JUS_I.B1.002", "JUS_I.B1.003-MAC", "JUS_I.B1.003-SERB", "KOI-8", "KOI8-R", "KOI8-RU", "KOI8-T",
+    "KOI8-U", "KSC5636", "LATIN-GREEK", "LATIN-GREEK-1", "MAC-CYRILLIC", "MAC-IS", "MAC-SAMI",
+    "MAC-UK", "MACINTOSH", "MIK", "MSZ_7795.3", "NATS-DANO", "NATS-SEFI", "NC_NC00-10", "NEXTSTEP",
+    "NF_Z_62-010", "NF_Z_62-010_1973", "NS_4551-1", "NS_4551-2", "PT", "PT154", "PT2", "RK1048",
+    "SAMI", "SEN_850200_B", "SEN_850200_C", "T.101-G2", "T.61-7BIT", "T.61-8BIT", "TIS-620",
+    "TSCII", "VIDEOTEX-SUPPL", "VISCII", "WINDOWS-31J"};
+// clang-format on
+
+/// Every 1- and 2-byte array with no zero byte, and `sampled` 3-byte ones of a fixed sample,
+/// among them the arrays that once made the conversions fault, hang or lose characters. Under a
+/// sanitizer, which is many times slower, a fixed part of them.
+std::vector<std::string> Arrays(size_t sampled) {
     const size_t stride = VEK_SANITIZED ? 11 : 1;
-    const size_t sampled = VEK_SANITIZED ? 600 : 6'000;
     std::vector<std::string> arrays = {"\x81\x30\x61", "\x61\x62\xC9", "\x8E\xA1\x41",
                                        "\xA4\xF7x",    "\x82\xF5x",    "abc"};
     for (unsigned a = 1; a < 256; ++a) arrays.push_back({static_cast<char>(a)});
@@ -118,18 +162,30 @@ std::wstring AsUnits(std::wstring_view characters) {
 /// drops some silently), and neither is a value beyond U+10FFFF.
 struct Decoding {
     bool valid = false;
+    bool passedOver = false;  // the C library's own functions disagree on the bytes
     std::wstring characters;  // UTF-32, as the C library gives them
     std::wstring units;
 };
 
+/// In TSCII one byte gives up to four characters.
+constexpr size_t kMostCharactersOfAByte = 4;
+
 Decoding AsTheCLibraryDecodes(const std::string& bytes) {
     Decoding decoding;
-    std::wstring units(bytes.size() + 2, L'?');
+    const size_t room = kMostCharactersOfAByte * bytes.size() + 1;
+    std::wstring units(room + 1, L'?');
     wchar_t* const characters = units.data() + 1;
     std::mbstate_t state{};
     const char* at = bytes.c_str();
-    const size_t count = std::mbsrtowcs(characters, &at, bytes.size() + 1, &state);
+    const size_t count = std::mbsrtowcs(characters, &at, room, &state);
     if (count == kFailed) return decoding;
+    // A byte that decodes into the null character (0x80 in ISIRI-3342) ends the text for the C
+    // library's bounded conversion, which stops there as at the terminator, and not for its
+    // others.
+    if (std::wstring_view(characters, count).find(L'\0') != std::wstring_view::npos) {
+        decoding.passedOver = true;
+        return decoding;
+    }
 
     // The C library's own word on whether the bytes end in a character that they cut: given every
     // byte that is left, a step answers -2. (A step that gives a code's second character takes no
@@ -185,29 +241,38 @@ Printed AsTheCLibraryPrints(const wchar_t* format, Args... args) {
 class EveryLocale : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        sBuilt = std::make_unique<Objects::Testing::BuiltLocales>(kCharmaps);
+        std::vector<std::string> charmaps = kCharmaps;
+        if (!VEK_SANITIZED) {
+            charmaps.insert(charmaps.end(), kMoreCharmaps.begin(), kMoreCharmaps.end());
+        }
+        sBuilt = std::make_unique<Objects::Testing::BuiltLocales>(charmaps);
     }
     static void TearDownTestSuite() { sBuilt.reset(); }
 
-    /// Runs `scan` in each built locale and in C.UTF-8, with that locale current.
+    /// Runs `scan` in each built locale and in C.UTF-8, with that locale current and the arrays to
+    /// scan there.
     template <class Scan>
     void InEveryLocale(Scan scan) {
         ASSERT_TRUE(sBuilt->Built()) << "localedef failed";
-        std::vector<std::string> names;
-        for (const std::string& charmap : kCharmaps) names.push_back("C." + charmap);
-        names.push_back("C.UTF-8");
-        for (const std::string& name : names) {
+        std::vector<std::pair<std::string, const std::vector<std::string>*>> locales;
+        for (const std::string& charmap : kCharmaps) locales.push_back({"C." + charmap, &mArrays});
+        locales.push_back({"C.UTF-8", &mArrays});
+        for (const std::string& charmap : kMoreCharmaps) {
+            if (!VEK_SANITIZED) locales.push_back({"C." + charmap, &mShortArrays});
+        }
+        for (const auto& [name, arrays] : locales) {
             SCOPED_TRACE(name);
             const std::unique_ptr<Platform::Locale, void (*)(LocaleHandle)> locale{
                 new_locale(LC_ALL, name.c_str()), free_locale};
             ASSERT_NE(locale, nullptr);
             const Platform::ScopedLocale scope(locale.get());
-            scan(locale.get());
+            scan(locale.get(), *arrays);
         }
     }
 
     static inline std::unique_ptr<Objects::Testing::BuiltLocales> sBuilt;
-    const std::vector<std::string> mArrays = Arrays();
+    const std::vector<std::string> mArrays = Arrays(VEK_SANITIZED ? 600 : 6'000);
+    const std::vector<std::string> mShortArrays = Arrays(0);
     GuardedArray<char> mGuarded;
     MemoryFaultTrap mTrap;
 };
@@ -228,9 +293,10 @@ std::string Hex(const std::string& bytes) {
 // one that a decoder answers late.
 TEST_F(EveryLocale, NarrowTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
     ASSERT_TRUE(mGuarded.IsReady());
-    InEveryLocale([&](LocaleHandle) {
-        for (const std::string& bytes : mArrays) {
+    InEveryLocale([&](LocaleHandle, const std::vector<std::string>& arrays) {
+        for (const std::string& bytes : arrays) {
             const Decoding expected = AsTheCLibraryDecodes(bytes);
+            if (expected.passedOver) continue;
             const auto failure = [&] { return "at " + Hex(bytes); };
 
             // Measured within its bytes, which need no terminator.
@@ -245,7 +311,8 @@ TEST_F(EveryLocale, NarrowTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
 
             // Converted under a count that ends within the text: wherever the C library reads no
             // further than the array for as many characters, nor does this.
-            const size_t count = expected.valid ? expected.units.size() : bytes.size();
+            const size_t count =
+                expected.valid ? expected.units.size() : kMostCharactersOfAByte * bytes.size();
             const bool theCLibraryStays = mTrap.StaysWithin([&] {
                 wchar_t ignored[17] = {L'?'};
                 std::mbstate_t state{};
@@ -317,9 +384,9 @@ std::string AsTheCLibraryEncodes(const std::wstring& characters) {
 // A long text goes in by pieces, which a character may straddle, and which end nowhere near the
 // text's end.
 TEST_F(EveryLocale, LongTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
-    InEveryLocale([&](LocaleHandle) {
+    InEveryLocale([&](LocaleHandle, const std::vector<std::string>& arrays) {
         std::string whole;
-        for (const std::string& bytes : mArrays) {
+        for (const std::string& bytes : arrays) {
             if (whole.size() < 3000 && AsTheCLibraryDecodes(bytes).valid) whole += bytes;
         }
         for (const size_t length : {33, 64, 65, 66, 67, 100, 1023, 1024, 1025, 1089, 1090, 3000}) {
@@ -331,7 +398,7 @@ TEST_F(EveryLocale, LongTextConvertsIntoWideTextAsTheCLibraryConvertsIt) {
             const Objects::NarrowToWideText wide(bytes.c_str());
             EXPECT_EQ(wide.Text() ? std::wstring(wide.Text()) : L"(null)",
                       expected.valid ? expected.units : L"(null)");
-            std::wstring converted(bytes.size() + 1, L'?');
+            std::wstring converted(kMostCharactersOfAByte * bytes.size() + 1, L'?');
             EXPECT_EQ(
                 mbstowcs(nullptr, converted.data(), converted.size(), bytes.c_str(), kTruncate),
                 expected.valid ? 0 : EILSEQ);
@@ -381,9 +448,10 @@ std::vector<Printed> ThroughSwprintf(MemoryFaultTrap& trap, const wchar_t* forma
 // library itself stays within it.
 TEST_F(EveryLocale, WideFormatsReadNarrowTextAsTheCLibraryReadsIt) {
     ASSERT_TRUE(mGuarded.IsReady());
-    InEveryLocale([&](LocaleHandle locale) {
-        for (const std::string& bytes : mArrays) {
+    InEveryLocale([&](LocaleHandle locale, const std::vector<std::string>& arrays) {
+        for (const std::string& bytes : arrays) {
             const Decoding expected = AsTheCLibraryDecodes(bytes);
+            if (expected.passedOver) continue;
             SCOPED_TRACE(Hex(bytes));
 
             const std::string withTerminator = bytes + '\0';
@@ -423,10 +491,10 @@ TEST_F(EveryLocale, WideFormatsReadNarrowTextAsTheCLibraryReadsIt) {
 TEST_F(EveryLocale, WideTextConvertsIntoNarrowTextAsTheCLibraryConvertsIt) {
     GuardedArray<wchar_t> guarded;
     ASSERT_TRUE(guarded.IsReady());
-    InEveryLocale([&](LocaleHandle) {
+    InEveryLocale([&](LocaleHandle, const std::vector<std::string>& arrays) {
         // What the arrays decode into, and every character of the first plane alone.
         std::vector<std::wstring> texts;
-        for (const std::string& bytes : mArrays) {
+        for (const std::string& bytes : arrays) {
             const Decoding decoding = AsTheCLibraryDecodes(bytes);
             if (decoding.valid && !decoding.characters.empty()) {
                 texts.push_back(decoding.characters);
@@ -500,6 +568,35 @@ TEST_F(EveryLocale, KeepsEveryCharacterOfTheCasesThatOnceFailed) {
         const auto locale = in("GB18030");
         const Platform::ScopedLocale scope(locale.get());
         EXPECT_EQ(mbstowcs(&count, dst, 8, "a\x81\x30", kTruncate), EILSEQ) << "cut";
+    }
+    if (VEK_SANITIZED) return;  // the other charmaps are built only where no sanitizer runs
+    {
+        // Said to be of one byte a character, yet a letter waits for a combining mark.
+        const auto locale = in("CP1255");
+        const Platform::ScopedLocale scope(locale.get());
+        EXPECT_EQ(mbstowcslen(&count, "\xE0", 1), 0);
+        EXPECT_EQ(count, 1u);
+        EXPECT_EQ(swprintf_s(dst, 8, L"%.1S", "\xE0"), 1);
+        EXPECT_STREQ(dst, L"\x05D0");
+    }
+    {
+        // Said to be of one byte a character, yet a diacritic byte goes with the next.
+        const auto locale = in("ANSI_X3.110-1983");
+        const Platform::ScopedLocale scope(locale.get());
+        EXPECT_EQ(mbstowcslen(&count, "ab\xC9", 3), -1) << "cut";
+    }
+    {
+        // One byte gives four characters, a long text more than a call's room.
+        const auto locale = in("TSCII");
+        const Platform::ScopedLocale scope(locale.get());
+        const std::string text(2000, '\x82');
+        std::wstring expected(4 * text.size() + 1, L'?');
+        expected.resize(std::mbstowcs(expected.data(), text.c_str(), expected.size()));
+        ASSERT_EQ(expected.size(), 4 * text.size());
+        // Room to spare, so that the text's end comes before the room's.
+        std::wstring converted(2 * expected.size(), L'?');
+        EXPECT_EQ(mbstowcs(&count, converted.data(), converted.size(), text.c_str(), kTruncate), 0);
+        EXPECT_EQ(converted.c_str(), expected);
     }
 }
 

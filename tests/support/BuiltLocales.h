@@ -11,18 +11,18 @@
 
 namespace VEK::Objects::Testing {
 
-/// Locales built from the system's charmaps with `localedef`, all at once, into a temporary folder
-/// that `LOCPATH` names for as long as it lives. Each is named "C." and its charmap.
+/// Locales built from the system's charmaps with `localedef`, six at a time, into a temporary
+/// folder that `LOCPATH` names for as long as it lives. Each is named "C." and its charmap.
 class BuiltLocales {
 public:
     explicit BuiltLocales(const std::vector<std::string>& charmaps) {
         if (mFolder.Path().empty()) return;
-        std::string command = "cd '" + mFolder.Path().string() + "' && (";
-        for (const std::string& charmap : charmaps) {
-            command += " localedef -c -i C -f " + charmap + " --no-archive C." + charmap +
-                       " >/dev/null 2>&1 &";
-        }
-        command += " wait)";
+        // An output path without a slash would name a locale of the system's own folder.
+        std::string command = "cd '" + mFolder.Path().string() + "' && { printf '%s\\n'";
+        for (const std::string& charmap : charmaps) command += " '" + charmap + "'";
+        command +=
+            " | xargs -P 6 -I{} localedef -c -i C -f {} --no-archive ./C.{} >/dev/null 2>&1;"
+            " true; }";
         if (std::system(command.c_str()) != 0) return;
         setenv("LOCPATH", mFolder.Path().c_str(), 1);
         mBuilt = true;

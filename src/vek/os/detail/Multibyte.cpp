@@ -186,25 +186,25 @@ bool IsIllFormedOrCut(const char* bytes, size_t size, std::mbstate_t state) {
 /// give a character, since a call that gives none while a decoder holds one back aborts; the last
 /// few go in with a terminator after them, which flushes a character that a decoder holds back.
 Decoded DecodeLocaleBytes(const char* bytes, size_t size, std::mbstate_t& state, UnitWriter& out) {
-    constexpr size_t kPiece = 4 * kChunk;
+    constexpr size_t kPiece = kChunk;
     constexpr size_t kTail = 32;
-    // A byte gives at most one character, and the state may hold one more.
-    constexpr size_t kRoom = kPiece + 2;
+    // A byte gives at most four characters (TSCII), and the state may hold those of one more.
+    constexpr size_t kMostOfAByte = 4;
+    constexpr size_t kRoom = kMostOfAByte * (kPiece + 1);
     CharacterArray<kRoom> characters(kRoom);
     bool full = false;
     const char* at = bytes;
     const char* const end = bytes + size;
-    // Where every character is one byte, none is cut and no decoder holds one back.
-    const size_t tailSize = MB_CUR_MAX == 1 ? 0 : kTail;
-    while (static_cast<size_t>(end - at) > 2 * tailSize && !full) {
-        const size_t piece = std::min(kPiece, static_cast<size_t>(end - at) - tailSize);
+    // Even where every character is said to be one byte, a decoder may take a prefix byte with
+    // the next, or hold a letter back for a combining mark.
+    while (static_cast<size_t>(end - at) > 2 * kTail && !full) {
+        const size_t piece = std::min(kPiece, static_cast<size_t>(end - at) - kTail);
         const size_t count = ::mbsnrtowcs(characters.Data(), &at, piece, kRoom, &state);
         if (count == kRefused || !PutCharacters(characters.Data(), count, out, full)) {
             return {.valid = false};
         }
     }
     if (full) return {.units = out.Units(), .more = true};
-    if (at == end && tailSize == 0) return {.units = out.Units()};
 
     const auto tail = static_cast<size_t>(end - at);
     if (IsIllFormedOrCut(at, tail, state)) return {.valid = false};
