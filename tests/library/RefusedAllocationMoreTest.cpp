@@ -706,5 +706,96 @@ TEST(RefusedAllocationMore, MatricesMutexesAndJoinedTexts) {
               [](int) { return 0; });
 }
 
+TEST(RefusedAllocationMore, ContextsAndLocales) {
+    const auto context = [] {
+        AutoPtr<APrimitiveContext> ctx(New<APrimitiveContext>());
+        ctx->Offset({1, 2, 3});
+        ctx->GeomLOD(6);
+        return ctx;
+    };
+    const auto state = [](const AutoPtr<APrimitiveContext>& ctx) {
+        return std::pair(PositionOf(ctx->Offset()), ctx->GeomLOD());
+    };
+    SweepCall(
+        context,
+        [&](const AutoPtr<APrimitiveContext>& ctx) {
+            IClone* const clone = ctx->Clone();
+            const AutoPtr copy(dynamic_cast<APrimitiveContext*>(clone));
+            if (!clone) return false;
+            EXPECT_TRUE(copy && state(copy) == state(ctx)) << "a clone not whole";
+            return true;
+        },
+        state);
+    SweepCall(
+        context,
+        [&](const AutoPtr<APrimitiveContext>& ctx) {
+            const AutoPtr<APrimitiveContext> moved = ContextWithOffset(ctx.Get(), {4, 5, 6});
+            if (!moved) return false;
+            EXPECT_EQ(moved->GeomLOD(), 6);
+            return moved->IsOverrideOffset() && PositionOf(moved->Offset()) == Position{4, 5, 6};
+        },
+        state);
+    SweepCall([] { return ADevMatrix(mat4<float>::Identity()); },
+              [](const ADevMatrix& m) {
+                  const std::unique_ptr<IClone> clone(m.Clone());
+                  const auto* const copy = dynamic_cast<const ADevMatrix*>(clone.get());
+                  if (!clone) return false;
+                  EXPECT_TRUE(copy && copy->Matrix()[2][2] == 1);
+                  return true;
+              },
+              [](const ADevMatrix& m) { return m.Matrix()[2][2]; });
+
+    using Strategy = std::unique_ptr<GridLocaleStrategy, decltype([](IDelete* s) { s->Delete(); })>;
+    SweepCall([] { return 0; },
+              [](int) {
+                  const Strategy strategy(GridLocaleStrategy::MakeStrategy(500));
+                  if (!strategy) return false;
+                  EXPECT_EQ(strategy->CellSize(), 500);
+                  return true;
+              },
+              [](int) { return 0; });
+    // Cells of 10000 centred on the world's origin: the point lies in the cell centred at 10000.
+    const vec3<double> point(12345, -200, 4000);
+    const auto grid = [] { return Strategy(GridLocaleStrategy::MakeStrategy()); };
+    const auto gridState = [&](const Strategy& strategy) {
+        return WithPlentyOfMemory([&] {
+            const ALocale* const locale = strategy->GetLocale(point);
+            return locale ? PositionOf(locale->LocaleOrigin()) : Position{-1, -1, -1};
+        });
+    };
+    SweepCall(
+        grid,
+        [&](const Strategy& strategy) {
+            const ALocale* const locale = strategy->GetLocale(point);
+            return locale && PositionOf(locale->LocaleOrigin()) == Position{10000, 0, 0};
+        },
+        gridState);
+    SweepCall(
+        grid,
+        [&](const Strategy& strategy) {
+            const auto [from, to] = WithPlentyOfMemory(
+                [&] { return std::pair(strategy->GetLocale(point), strategy->GetLocale(-point)); });
+            const AutoPtr<SharedMatrix> m = WithPlentyOfMemory([] { return New<SharedMatrix>(); });
+            const AutoPtr<SharedMatrix> moved(
+                ALocaleStrategy::CalculateTransform(m.Get(), from, to));
+            return moved && moved.Get() != m.Get();
+        },
+        gridState);
+}
+
+TEST(RefusedAllocationMore, MutexPools) {
+    // A pool without memory still answers one lock for every address.
+    SweepCall([] { return 0; },
+              [](int) {
+                  const Threads::MutexPool<Threads::SpinMutex> pool(2);
+                  int a = 0, b = 0;
+                  Threads::SpinMutex& first = pool.Mutex(&a);
+                  EXPECT_EQ(&first, &pool.Mutex(&a));
+                  { const Threads::SpinLock lock(first); }
+                  return &pool.Mutex(&b) != nullptr;
+              },
+              [](int) { return 0; });
+}
+
 }  // namespace
 }  // namespace VEK::Objects
