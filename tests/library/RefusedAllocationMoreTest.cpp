@@ -797,5 +797,58 @@ TEST(RefusedAllocationMore, MutexPools) {
               [](int) { return 0; });
 }
 
+TEST(RefusedAllocationMore, CurveSamples) {
+    const ListOfPoints3D<float> corners = PointsOf(5);
+    const Polyline<float> line(corners, false);
+    const auto lineSamples = [&](ListOfPoints3D<float>& points) {
+        return line.GetSamplePoints(40, points, nullptr);
+    };
+    const std::vector<Position> whole = WithPlentyOfMemory([&] {
+        ListOfPoints3D<float> points;
+        EXPECT_TRUE(lineSamples(points));
+        return PositionsOf(points);
+    });
+    // The samples replace what the list held; true only with all of them.
+    SweepCall([] { return 0; },
+              [&](int) {
+                  ListOfPoints3D<float> points = WithPlentyOfMemory([] { return PointsOf(2); });
+                  const bool sampled = lineSamples(points);
+                  EXPECT_TRUE(!sampled || PositionsOf(points) == whole)
+                      << "true without all samples";
+                  return sampled;
+              },
+              [](int) { return 0; });
+
+    const auto curves = [] {
+        ListOfCurves<float> list;
+        list.AddNew<LineSegment<float>>(vec3<float>(0, 0, 0), vec3<float>(1, 0, 0));
+        list.AddNew<Polyline<float>>(PointsOf(4), true);
+        return list;
+    };
+    using Lists = std::pair<ListOfPoints3D<float>, ListOfInts>;
+    const auto linesOf = [](const Lists& lists) {
+        return std::pair(PositionsOf(lists.first),
+                         std::vector<int>(lists.second.begin(), lists.second.end()));
+    };
+    const auto lines = WithPlentyOfMemory([&] {
+        Lists lists;
+        curves().GetSampleLines(lists.first, lists.second);
+        return linesOf(lists);
+    });
+    ASSERT_FALSE(lines.first.empty());
+    SweepCall([&] { return WithPlentyOfMemory(curves); },
+              [&](const ListOfCurves<float>& list) {
+                  Lists lists;
+                  list.GetSampleLines(lists.first, lists.second);
+                  // It cannot say that memory ran out, and leaves a member out without a sign;
+                  // what it keeps are whole lines of the members that it drew.
+                  const auto [points, indices] = linesOf(lists);
+                  EXPECT_EQ(indices.size() % 2, 0u);
+                  for (const int index : indices) EXPECT_LT(index, int(points.size()));
+                  return linesOf(lists) == lines;
+              },
+              [](const ListOfCurves<float>& list) { return list.Count(); });
+}
+
 }  // namespace
 }  // namespace VEK::Objects
