@@ -571,6 +571,21 @@ TEST(RefusedAllocationMore, ListsOfCurves) {
                                     copy.Count() == 0);
         },
         state);
+    // An assigned list, as any list, is empty when there is no memory for all of it.
+    SweepCall([] { return 0; },
+              [&](int) {
+                  const ListOfCurves<float> source = WithPlentyOfMemory(list);
+                  ListOfCurves<float> target = WithPlentyOfMemory([] {
+                      ListOfCurves<float> l;
+                      l.AddNew<LineSegment<float>>();
+                      return l;
+                  });
+                  target = source;
+                  return IsWholeOrMissing(
+                      std::equal(source.begin(), source.end(), target.begin(), target.end()),
+                      target.Count() == 0);
+              },
+              [](int) { return 0; });
 }
 
 // Surfaces and plane sets.
@@ -848,6 +863,38 @@ TEST(RefusedAllocationMore, CurveSamples) {
                   return linesOf(lists) == lines;
               },
               [](const ListOfCurves<float>& list) { return list.Count(); });
+}
+
+TEST(RefusedAllocationMore, TextStores) {
+    // The copies that it made before stay where they are.
+    const auto store = [] {
+        auto texts = std::make_unique<detail::TextStore<wchar_t>>(detail::kDefaultAllocator, 16);
+        texts->Add(L"first");
+        return texts;
+    };
+    const std::wstring text(100, L't');
+    SweepCall(
+        store,
+        [&](const std::unique_ptr<detail::TextStore<wchar_t>>& texts) {
+            const wchar_t* const copy = texts->Add(text);
+            return copy && copy == text;
+        },
+        [](const std::unique_ptr<detail::TextStore<wchar_t>>& texts) {
+            return WithPlentyOfMemory([&] { return std::wstring(texts->Add(L"probe")); });
+        });
+    UString* const name = Intern(L"refused-allocation-spin-mutex");
+    SweepCall(
+        [] { return std::make_unique<Threads::MutexCache>(); },
+        [&](std::unique_ptr<Threads::MutexCache>& cache) {
+            Threads::AMutex* mutex = nullptr;
+            const bool acquired = cache->AcquireSpinMutex(name, mutex);
+            EXPECT_EQ(acquired, dynamic_cast<Threads::SpinMutex*>(mutex) != nullptr);
+            if (acquired) {
+                EXPECT_TRUE(cache->Release(name));
+            }
+            return acquired;
+        },
+        [&](const std::unique_ptr<Threads::MutexCache>& cache) { return cache->Release(name); });
 }
 
 }  // namespace
