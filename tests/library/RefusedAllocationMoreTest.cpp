@@ -851,16 +851,46 @@ TEST(RefusedAllocationMore, CurveSamples) {
         return linesOf(lists);
     });
     ASSERT_FALSE(lines.first.empty());
+    std::vector<std::vector<Position>> memberLines;
+    WithPlentyOfMemory([&] {
+        for (Curve<float>* member : curves()) {
+            ListOfCurves<float> one;
+            one.Add(member);
+            Lists lists;
+            one.GetSampleLines(lists.first, lists.second);
+            memberLines.push_back(PositionsOf(lists.first));
+        }
+    });
     SweepCall([&] { return WithPlentyOfMemory(curves); },
               [&](const ListOfCurves<float>& list) {
                   Lists lists;
-                  list.GetSampleLines(lists.first, lists.second);
-                  // It cannot say that memory ran out, and leaves a member out without a sign;
-                  // what it keeps are whole lines of the members that it drew.
+                  WithPlentyOfMemory([&] {
+                      lists.first.Add({7, 7, 7});
+                      lists.second.Add(99);
+                  });
+                  const Lists before = WithPlentyOfMemory([&] { return lists; });
+                  const bool done = list.GetSampleLines(lists.first, lists.second);
                   const auto [points, indices] = linesOf(lists);
-                  EXPECT_EQ(indices.size() % 2, 0u);
-                  for (const int index : indices) EXPECT_LT(index, int(points.size()));
-                  return linesOf(lists) == lines;
+                  if (done) {
+                      // A member whose own samples found no memory is left out, as it says; the
+                      // points kept are those of the others, whole.
+                      std::vector<Position> kept = {Position{7, 7, 7}};
+                      size_t keptMembers = 0;
+                      for (const auto& member : memberLines) {
+                          const size_t at = kept.size();
+                          if (points.size() >= at + member.size() &&
+                              std::equal(member.begin(), member.end(), points.begin() + at)) {
+                              kept.insert(kept.end(), member.begin(), member.end());
+                              ++keptMembers;
+                          }
+                      }
+                      EXPECT_EQ(points, kept) << "true with a member cut short";
+                      EXPECT_EQ(indices.size(), 1 + 2 * (points.size() - 1 - keptMembers))
+                          << "pairs that do not join the points";
+                  } else {
+                      EXPECT_EQ(linesOf(lists), linesOf(before)) << "false with lines";
+                  }
+                  return done;
               },
               [](const ListOfCurves<float>& list) { return list.Count(); });
 }
