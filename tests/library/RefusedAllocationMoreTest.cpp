@@ -895,23 +895,20 @@ TEST(RefusedAllocationMore, CurveSamples) {
               [](const ListOfCurves<float>& list) { return list.Count(); });
 }
 
-TEST(RefusedAllocationMore, TextStores) {
+TEST(RefusedAllocationMore, TextStoresAndSpinMutexes) {
     // The copies that it made before stay where they are.
-    const auto store = [] {
-        auto texts = std::make_unique<detail::TextStore<wchar_t>>(detail::kDefaultAllocator, 16);
-        texts->Add(L"first");
-        return texts;
+    struct Store {
+        std::unique_ptr<detail::TextStore<wchar_t>> texts =
+            std::make_unique<detail::TextStore<wchar_t>>(detail::kDefaultAllocator, 16);
+        const wchar_t* first = texts->Add(L"first");
     };
     const std::wstring text(100, L't');
-    SweepCall(
-        store,
-        [&](const std::unique_ptr<detail::TextStore<wchar_t>>& texts) {
-            const wchar_t* const copy = texts->Add(text);
-            return copy && copy == text;
-        },
-        [](const std::unique_ptr<detail::TextStore<wchar_t>>& texts) {
-            return WithPlentyOfMemory([&] { return std::wstring(texts->Add(L"probe")); });
-        });
+    SweepCall([] { return Store(); },
+              [&](const Store& store) {
+                  const wchar_t* const copy = store.texts->Add(text);
+                  return copy && copy == text;
+              },
+              [](const Store& store) { return std::wstring(store.first); });
     UString* const name = Intern(L"refused-allocation-spin-mutex");
     SweepCall(
         [] { return std::make_unique<Threads::MutexCache>(); },
