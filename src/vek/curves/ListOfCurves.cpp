@@ -129,17 +129,30 @@ bool ListOfCurves<T>::SampleAsLines(const Curve<T>& member, IVertexBufferBuilder
 }
 
 template <class T>
-void ListOfCurves<T>::GetSampleLines(ListOfPoints3D<T>& points, ListOfInts& indices) const {
-    ListOfPoints3D<T> samples(kSamplesForLines);
-    for (const Curve<T>* member : *this) {
-        if (!member) continue;
-        member->GetSamplePoints(kSamplesForLines, samples, nullptr);
-        for (int i = 0; i < samples.Count(); ++i) {
-            const int index = points.Count();
-            if (!points.Add(samples[i])) return;
-            if (i > 0 && !AddPair(indices, index - 1, index)) return;
+bool ListOfCurves<T>::GetSampleLines(ListOfPoints3D<T>& points, ListOfInts& indices) const {
+    const int pointCount = points.Count();
+    const int indexCount = indices.Count();
+    const auto takeBack = [&] {
+        points.SetCount(pointCount);
+        indices.SetCount(indexCount);
+        return false;
+    };
+    try {
+        ListOfPoints3D<T> samples(kSamplesForLines);
+        for (const Curve<T>* member : *this) {
+            if (!member) continue;
+            member->GetSamplePoints(kSamplesForLines, samples, nullptr);
+            for (int i = 0; i < samples.Count(); ++i) {
+                const int index = points.Count();
+                if (!points.Add(samples[i])) return takeBack();
+                if (i > 0 && !AddPair(indices, index - 1, index)) return takeBack();
+            }
         }
+    } catch (...) {
+        takeBack();
+        throw;
     }
+    return true;
 }
 
 VEK_INSTANTIATE_PRECISIONS(ListOfCurves);

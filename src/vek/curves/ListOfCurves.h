@@ -55,8 +55,9 @@ public:
     vec3<double> GeometryOffset() const override { return BoundingBox().Center(); }
 
     /// Appends 32 absolute samples of every member to `points`, and the pairs that join them to
-    /// `indices`. The list's own interval plays no part.
-    void GetSampleLines(ListOfPoints3D<T>& points, ListOfInts& indices) const;
+    /// `indices`. The list's own interval plays no part. False, with both lists as they were, when
+    /// they cannot grow; a member that draws nothing, also for want of memory, is left out.
+    bool GetSampleLines(ListOfPoints3D<T>& points, ListOfInts& indices) const;
 
 private:
     /// False where `ib` refuses an index, after which it is called no more, where `vb` did not keep

@@ -12,7 +12,10 @@ template class _ArrayList<vec3<double>, NoLifetime<vec3<double>>>;
 template <class T>
 ListOfPoints3D<T>::ListOfPoints3D(const ListOfPoints3D& other) : List() {
     for (const vec3<T>& point : other) {
-        if (!this->Add(point)) break;
+        if (this->Add(point)) continue;
+        // A copy that cannot be whole is empty, as any list's copy is.
+        this->SetCapacity(0);
+        return;
     }
 }
 

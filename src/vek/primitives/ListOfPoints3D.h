@@ -22,7 +22,8 @@ public:
 
     /// Takes the capacity of `other` with its points.
     ListOfPoints3D(ListOfPoints3D& other) : List(other) {}
-    /// Adds the points one by one, so the capacity is what growth makes it.
+    /// Adds the points one by one, so the capacity is what growth makes it. It is empty when there
+    /// is no memory for all of them.
     ListOfPoints3D(const ListOfPoints3D& other);
     ListOfPoints3D& operator=(const ListOfPoints3D&) = default;
 
