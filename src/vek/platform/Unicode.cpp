@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "vek/platform/detail/Utf8.h"
+
 namespace VEK::Platform {
 namespace {
 
@@ -56,25 +58,10 @@ void PutUtf8(char32_t c, CountingWriter<char>& writer) {
 /// Removes one character from the front of UTF-8 text, or the longest beginning of one for
 /// `kMalformed`.
 char32_t TakeUtf8(std::string_view& text) {
-    const unsigned lead = static_cast<unsigned char>(text.front());
-    text.remove_prefix(1);
-    if (lead < 0x80) return lead;
-    if (lead < 0xC2 || lead > 0xF4) return kMalformed;
-
-    // The second byte's range rules out overlong forms, surrogates and values beyond U+10FFFF.
-    unsigned lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : kFirstTrail;
-    unsigned highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : kLastTrail;
-    int trails = 1 + (lead >= 0xE0) + (lead >= 0xF0);
-    char32_t c = lead & (kTrailMask >> trails);
-    for (; trails > 0; --trails) {
-        const unsigned trail = text.empty() ? 0 : static_cast<unsigned char>(text.front());
-        if (trail < lowest || trail > highest) return kMalformed;
-        text.remove_prefix(1);
-        c = c << kTrailBits | (trail & kTrailMask);
-        lowest = kFirstTrail;
-        highest = kLastTrail;
-    }
-    return c;
+    const auto read =
+        detail::ReadUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    text.remove_prefix(read.length);
+    return read.isWhole ? read.codePoint : kMalformed;
 }
 
 }  // namespace

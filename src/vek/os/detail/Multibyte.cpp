@@ -93,13 +93,12 @@ Decoded DecodeUtf8Bytes(const unsigned char* bytes, size_t size, wchar_t* out, s
             at += run;
             continue;
         }
-        char32_t character = 0;
-        const size_t length = TakeUtf8(bytes + at, size - at, character);
-        if (length == 0) return {.valid = false};
-        if (!PutUtf8Character<kWrite>(character, out, limit, units)) {
+        const auto read = Platform::detail::ReadUtf8(bytes + at, size - at);
+        if (!read.isWhole) return {.valid = false};
+        if (!PutUtf8Character<kWrite>(read.codePoint, out, limit, units)) {
             return {.units = units, .more = true};
         }
-        at += length;
+        at += read.length;
     }
     return {.units = units};
 }
@@ -118,13 +117,12 @@ Decoded DecodeUtf8Text(const unsigned char* bytes, wchar_t* out, size_t limit, b
             continue;
         }
         if (lead == 0) return {.units = units};
-        char32_t character = 0;
-        const size_t length = TakeUtf8(bytes + at, SIZE_MAX, character);
-        if (length == 0) return {.valid = false};
-        if (!PutUtf8Character<kWrite>(character, out, limit, units)) {
+        const auto read = Platform::detail::ReadUtf8(bytes + at, SIZE_MAX);
+        if (!read.isWhole) return {.valid = false};
+        if (!PutUtf8Character<kWrite>(read.codePoint, out, limit, units)) {
             return {.units = units, .more = true};
         }
-        at += length;
+        at += read.length;
     }
     return {.units = units, .more = askMore && bytes[at] != 0};
 }

@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <string_view>
 
+#include "vek/platform/detail/Utf8.h"
+
 // Conversions between the current locale's narrow text and wide text of UTF-16 code units. They
 // are the C library's own bulk conversions, bounded as each call is bounded, so they hold in every
 // charmap that it ships: no byte is read that the C library would not read for the same call, a
@@ -23,43 +25,6 @@ struct Decoded {
     bool more = false;  // the text goes on past the units that the limit let through
     bool outOfMemory = false;
 };
-
-/// A byte that goes on a UTF-8 character.
-inline bool IsTrail(unsigned byte) { return (byte & 0xC0) == 0x80; }
-
-/// Reads the well-formed UTF-8 character of more than one byte at `bytes` within `size` bytes and
-/// answers its length, or 0 where it is none (ASCII included). It stops at the first byte that the
-/// character cannot have, so it reads no more than the C library's UTF-8 does, which also reads the
-/// long forms beyond U+10FFFF.
-inline size_t TakeUtf8(const unsigned char* bytes, size_t size, char32_t& character) {
-    const unsigned lead = bytes[0];
-    if (lead < 0xC2 || size < 2) return 0;
-    const unsigned second = bytes[1];
-    if (lead < 0xE0) {
-        if (!IsTrail(second)) return 0;
-        character = (lead & 0x1F) << 6 | (second & 0x3F);
-        return 2;
-    }
-    if (lead < 0xF0) {
-        // No overlong form, and no surrogate.
-        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-        if (second < low || second > high || size < 3 || !IsTrail(bytes[2])) return 0;
-        character = (lead & 0x0F) << 12 | (second & 0x3F) << 6 | (bytes[2] & 0x3F);
-        return 3;
-    }
-    if (lead < 0xF5) {
-        // No overlong form, and nothing beyond U+10FFFF.
-        const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (second < low || second > high || size < 3 || !IsTrail(bytes[2])) return 0;
-        if (size < 4 || !IsTrail(bytes[3])) return 0;
-        character = (lead & 0x07) << 18 | (second & 0x3F) << 12 | (bytes[2] & 0x3F) << 6 |
-                    (bytes[3] & 0x3F);
-        return 4;
-    }
-    return 0;
-}
 
 /// Converts the `size` bytes at `src`, which are all there to be read and hold no terminator, into
 /// at most `limit` code units, written to `out` unless it is null. A character that the bytes cut

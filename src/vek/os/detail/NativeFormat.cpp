@@ -285,10 +285,9 @@ bool IsUtf8Text(const char* text, int precision) {
             continue;
         }
         if (lead >= 0xF4) return false;
-        char32_t character = 0;
-        const size_t length = TakeUtf8(bytes, SIZE_MAX, character);
-        if (length == 0) return true;
-        bytes += length;
+        const auto read = Platform::detail::ReadUtf8(bytes, SIZE_MAX);
+        if (!read.isWhole) return true;
+        bytes += read.length;
     }
     return true;
 }
