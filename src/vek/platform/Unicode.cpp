@@ -17,7 +17,6 @@ constexpr int kSurrogateBits = 10;
 constexpr int kTrailBits = 6;
 constexpr unsigned kTrailMask = 0x3F;
 constexpr unsigned kFirstTrail = 0x80;
-constexpr unsigned kLastTrail = 0xBF;
 constexpr size_t kLongestUtf8 = 4;
 
 bool IsHighSurrogate(char32_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
@@ -98,35 +97,6 @@ size_t Utf8Size(std::wstring_view text) {
     return count + Utf8Size(static_cast<char32_t>(text.back()));
 }
 
-/// Writes the bytes of a character that has room, and answers how many they are. Each length has a
-/// straight path of its own, which keeps the loop around it predictable.
-[[gnu::always_inline]] inline size_t StoreUtf8(char32_t c, char* out) {
-    const auto trail = [](char32_t bits) {
-        return static_cast<char>(kFirstTrail | (bits & kTrailMask));
-    };
-    if (c < kFirstTrail) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | c >> kTrailBits);
-        out[1] = trail(c);
-        return 2;
-    }
-    if (c >= kFirstSupplementary && c <= kLastCodePoint) {
-        out[0] = static_cast<char>(0xF0 | c >> (3 * kTrailBits));
-        out[1] = trail(c >> (2 * kTrailBits));
-        out[2] = trail(c >> kTrailBits);
-        out[3] = trail(c);
-        return 4;
-    }
-    if (!IsCharacter(c)) c = kReplacementCharacter;
-    out[0] = static_cast<char>(0xE0 | c >> (2 * kTrailBits));
-    out[1] = trail(c >> kTrailBits);
-    out[2] = trail(c);
-    return 3;
-}
-
 size_t WideToUtf8(std::wstring_view text, char* out, size_t size) noexcept {
     size_t count = 0;
     if (!out) return Utf8Size(text);
@@ -135,11 +105,11 @@ size_t WideToUtf8(std::wstring_view text, char* out, size_t size) noexcept {
     while (!text.empty()) {
         const char32_t c = TakeCodePoint(text);
         if (count + kLongestUtf8 <= size) {
-            count += StoreUtf8(c, out + count);
+            count += detail::WriteUtf8(c, out + count);
             continue;
         }
         char bytes[kLongestUtf8];
-        const size_t length = StoreUtf8(c, bytes);
+        const size_t length = detail::WriteUtf8(c, bytes);
         if (count < size) std::copy_n(bytes, std::min(length, size - count), out + count);
         count += length;
     }

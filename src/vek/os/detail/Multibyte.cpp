@@ -305,21 +305,14 @@ size_t EncodeUtf8(std::wstring_view text, ByteWriter& out) {
         const size_t room = out.Room();
         size_t written = 0;
         while (!text.empty() && written + 4 <= room) {
-            char32_t character = NextCodePoint(text);
+            const char32_t character = NextCodePoint(text);
             if (character < 0x80) {
                 next[written++] = static_cast<char>(character);
                 continue;
             }
             const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
             if (surrogate || character > Platform::kLastCodePoint) return kNotConvertible;
-            const size_t length = character < 0x800 ? 2 : character < 0x10000 ? 3 : 4;
-            static constexpr unsigned char kLeads[] = {0, 0, 0xC0, 0xE0, 0xF0};
-            for (size_t i = length - 1; i > 0; --i) {
-                next[written + i] = static_cast<char>(0x80 | (character & 0x3F));
-                character >>= 6;
-            }
-            next[written] = static_cast<char>(kLeads[length] | character);
-            written += length;
+            written += Platform::detail::WriteUtf8(character, next + written);
         }
         out.Advance(written);
     }

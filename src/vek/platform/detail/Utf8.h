@@ -37,4 +37,32 @@ inline Utf8Character ReadUtf8(const unsigned char* bytes, size_t size) {
     return {codePoint, length, true};
 }
 
+/// Writes the bytes of `codePoint`, which has room for four, and answers how many they are. A
+/// surrogate or a value beyond U+10FFFF is written as U+FFFD. Each length has a straight path of
+/// its own, which keeps a loop around it predictable.
+[[gnu::always_inline]] inline size_t WriteUtf8(char32_t codePoint, char* out) {
+    const auto trail = [](char32_t bits) { return static_cast<char>(0x80 | (bits & 0x3F)); };
+    if (codePoint < 0x80) {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        out[0] = static_cast<char>(0xC0 | codePoint >> 6);
+        out[1] = trail(codePoint);
+        return 2;
+    }
+    if (codePoint >= 0x10000 && codePoint <= 0x10FFFF) {
+        out[0] = static_cast<char>(0xF0 | codePoint >> 18);
+        out[1] = trail(codePoint >> 12);
+        out[2] = trail(codePoint >> 6);
+        out[3] = trail(codePoint);
+        return 4;
+    }
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = 0xFFFD;
+    out[0] = static_cast<char>(0xE0 | codePoint >> 12);
+    out[1] = trail(codePoint >> 6);
+    out[2] = trail(codePoint);
+    return 3;
+}
+
 }  // namespace VEK::Platform::detail
